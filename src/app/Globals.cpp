@@ -1,0 +1,313 @@
+#include "app/Globals.h"
+
+#include "common/LineFile.h"
+
+#include <QStringList>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <variant>
+
+const QString TGlobals::DefaultSearchPage = QStringLiteral("https://duckduckgo.com/");
+
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+qsizetype skipBlanks(const QString &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == QLatin1Char(' ') || line[i] == QLatin1Char('\t')))
+        ++i;
+    return i;
+}
+
+bool isDigit(const QString &line, qsizetype i)
+{
+    return i < line.size() && line[i] >= QLatin1Char('0') && line[i] <= QLatin1Char('9');
+}
+
+// A signed decimal after leading blanks; whatever follows it is ignored.
+std::optional<qint32> parseInteger(const QString &line)
+{
+    qsizetype i = skipBlanks(line);
+    bool negative = false;
+    if (i < line.size() && (line[i] == QLatin1Char('-') || line[i] == QLatin1Char('+')))
+        negative = line[i++] == QLatin1Char('-');
+    if (!isDigit(line, i))
+        return std::nullopt;
+    qint64 value = 0;
+    for (; isDigit(line, i); ++i) {
+        value = value * 10 + (line[i].unicode() - '0');
+        if (value > qint64(std::numeric_limits<qint32>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(value);
+}
+
+// A decimal real in the C locale after leading blanks; whatever follows it is ignored.
+std::optional<double> parseReal(const QString &line)
+{
+    const qsizetype begin = skipBlanks(line);
+    qsizetype i = begin;
+    if (i < line.size() && (line[i] == QLatin1Char('-') || line[i] == QLatin1Char('+')))
+        ++i;
+    qsizetype digits = 0;
+    for (; isDigit(line, i); ++i)
+        ++digits;
+    if (i < line.size() && line[i] == QLatin1Char('.'))
+        for (++i; isDigit(line, i); ++i)
+            ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (i < line.size() && (line[i] == QLatin1Char('E') || line[i] == QLatin1Char('e'))) {
+        qsizetype j = i + 1;
+        if (j < line.size() && (line[j] == QLatin1Char('-') || line[j] == QLatin1Char('+')))
+            ++j;
+        if (isDigit(line, j)) {
+            while (isDigit(line, j))
+                ++j;
+            i = j;
+        }
+    }
+    QByteArray token = line.mid(begin, i - begin).toLatin1();
+    if (token.startsWith('+'))
+        token.remove(0, 1); // from_chars takes no plus sign
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(token.constData(), token.constData() + token.size(),
+                                           value, std::chars_format::general);
+    if (ec != std::errc() || end != token.constData() + token.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// The fixed 23-character form the option file has always used: " 2.50000000000000E+0000".
+QString formatReal(double value)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        value = 0.0; // also turns -0 into 0; a non-finite value would make the line unreadable
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14E", std::fabs(value));
+    const QByteArray text(buffer);
+    const qsizetype e = text.indexOf('E');
+    const int exponent = text.mid(e + 1).toInt();
+    return QStringLiteral("%1%2E%3%4")
+        .arg(value < 0 ? QLatin1Char('-') : QLatin1Char(' '))
+        .arg(QLatin1String(text.left(e)))
+        .arg(exponent < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(std::abs(exponent), 4, 10, QLatin1Char('0'));
+}
+
+QString formatString(QString text)
+{
+    // A line break inside a value would split it over two lines of the file.
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+// Options.INI, line by line. Works for reading (non-const) and writing (const).
+template <class G, class F>
+auto optionLines(G &g, F &frame)
+{
+    using Slot = std::variant<decltype(&g.StartPage1), decltype(&g.FontSize),
+                              decltype(&g.ThumbnailHeightCm), decltype(&g.BoldText)>;
+    return std::array<Slot, 36>{
+        &g.StartPage1, &g.LastPage, &g.SearchPage, &g.MainWindowPicture,
+        &frame.SavedLeft, &frame.SavedTop, &frame.SavedHeight, &frame.SavedWidth,
+        &g.HelpWindowLeft, &g.HelpWindowTop, &g.HelpWindowHeight, &g.HelpWindowWidth,
+        &g.FontSize, &g.FontColor, &g.ThumbnailHeightCm, &g.ThumbnailWidthCm,
+        &g.FromAddress,
+        &g.ToAddress[0], &g.ToAddress[1], &g.ToAddress[2], &g.ToAddress[3], &g.ToAddress[4],
+        &g.ToAddress[5], &g.ToAddress[6], &g.ToAddress[7], &g.ToAddress[8], &g.ToAddress[9],
+        &g.StartPage2, &g.StartPage3, &g.StartPage4, &g.FontName,
+        &g.BoldText, &g.FavoritesGridLines, &g.MaximizeWindows, &g.ShowTipsAtStart,
+        &g.ShowButtonsAtStart,
+    };
+}
+
+// The first line of Options.INI that holds a flag; the flags are cleared before it.
+constexpr int FirstFlagLine = 31;
+
+// Colors.Ini, line by line.
+constexpr std::array<TColor TGlobals::*, 25> ColorLines = {
+    &TGlobals::MainWindowColor, &TGlobals::MainWindowColorTo, &TGlobals::MainWindowTextColor,
+    &TGlobals::ToolbarColor, &TGlobals::ToolbarColorTo, &TGlobals::ToolbarTextColor,
+    &TGlobals::ListBoxColor, &TGlobals::ListBoxTextColor,
+    &TGlobals::EntryFieldColor, &TGlobals::EntryFieldTextColor,
+    &TGlobals::DisplayFieldColor, &TGlobals::DisplayFieldTextColor,
+    &TGlobals::SelectionColor, &TGlobals::SelectionColorTo, &TGlobals::SelectionTextColor,
+    &TGlobals::QuickTipsColor, &TGlobals::QuickTipsColorTo, &TGlobals::QuickTipsTextColor,
+    &TGlobals::ButtonColor, &TGlobals::ButtonColorTo, &TGlobals::ButtonTextColor,
+    &TGlobals::ThumbnailColor, &TGlobals::ThumbnailTextColor,
+    &TGlobals::ThumbnailSelectedColor, &TGlobals::ThumbnailSelectedTextColor,
+};
+
+QString colorsPath(const TGlobals &g)
+{
+    return g.ProgramFolder + QLatin1String("/Colors.Ini");
+}
+
+} // namespace
+
+void TGlobals::SetDefaultColors()
+{
+    constexpr TColor SystemWindow = TColor(0xFF000005);
+    constexpr TColor SystemWindowText = TColor(0xFF000008);
+    constexpr TColor System3DLight = TColor(0xFF000016);
+    constexpr TColor Gray = 0x808080;
+    constexpr TColor Silver = 0xC0C0C0;
+    constexpr TColor White = 0xFFFFFF;
+    constexpr TColor Olive = 0x008080;
+    constexpr TColor Navy = 0x800000;
+    constexpr TColor Yellow = 0x00FFFF;
+
+    MainWindowColor = SystemWindow;
+    MainWindowColorTo = Gray;
+    MainWindowTextColor = SystemWindowText;
+    ToolbarColor = System3DLight;
+    ToolbarTextColor = SystemWindowText;
+    ListBoxColor = Silver;
+    ListBoxTextColor = 0;
+    EntryFieldColor = White;
+    EntryFieldTextColor = 0;
+    DisplayFieldColor = White;
+    DisplayFieldTextColor = 0;
+    SelectionColor = SystemWindow;
+    SelectionColorTo = Gray;
+    SelectionTextColor = SystemWindowText;
+    QuickTipsColor = Olive;
+    QuickTipsColorTo = Gray;
+    QuickTipsTextColor = Navy;
+    ButtonColor = SystemWindow;
+    ButtonColorTo = Gray;
+    ButtonTextColor = 0;
+    ThumbnailColor = Silver;
+    ThumbnailTextColor = Navy;
+    ThumbnailSelectedColor = Yellow;
+    ThumbnailSelectedTextColor = Navy;
+}
+
+void TGlobals::SetDefaultOptions()
+{
+    BoldText = false;
+    FavoritesGridLines = false;
+    HelpWindowLeft = 450;
+    HelpWindowTop = 100;
+    HelpWindowHeight = 400;
+    HelpWindowWidth = 600;
+    for (QString &address : ToAddress)
+        address.clear();
+    SearchPage = DefaultSearchPage;
+    MaximizeWindows = false;
+    ShowButtonsAtStart = false;
+    ShowTipsAtStart = false;
+    FontName = QStringLiteral("MS Sans Serif");
+    FontSize = 8;
+    FontColor = 0;
+    ThumbnailHeightCm = 2.5;
+    ThumbnailWidthCm = 2.5;
+}
+
+QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
+{
+    LastPage.clear();
+    bool found = false;
+    const QStringList lines = LineFile::read(path, &found);
+    if (!found)
+        return {};
+
+    const auto fields = optionLines(*this, frame);
+    for (int i = 0; i < int(fields.size()); ++i) {
+        if (i == FirstFlagLine) {
+            // Cleared so that a file ending here leaves them off; MaximizeWindows is
+            // deliberately not among them and keeps its value.
+            BoldText = false;
+            FavoritesGridLines = false;
+            ShowTipsAtStart = false;
+            ShowButtonsAtStart = false;
+        }
+        if (i >= lines.size())
+            return {};
+        const QString &line = lines.at(i);
+        const bool ok = std::visit(
+            Overloaded{
+                [&](QString *field) { *field = line; return true; },
+                [&](qint32 *field) {
+                    const auto value = parseInteger(line);
+                    if (value)
+                        *field = *value;
+                    return value.has_value();
+                },
+                [&](double *field) {
+                    const auto value = parseReal(line);
+                    if (value)
+                        *field = *value;
+                    return value.has_value();
+                },
+                [&](bool *field) {
+                    *field = line.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+                    return true;
+                },
+            },
+            fields[i]);
+        if (!ok)
+            return {};
+    }
+    return path;
+}
+
+bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame) const
+{
+    QStringList lines;
+    for (const auto &slot : optionLines(*this, frame)) {
+        lines << std::visit(
+            Overloaded{
+                [](const QString *field) { return formatString(*field); },
+                [](const qint32 *field) { return QString::number(*field); },
+                [](const double *field) { return formatReal(*field); },
+                [](const bool *field) {
+                    return *field ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                },
+            },
+            slot);
+    }
+    return LineFile::write(path, lines);
+}
+
+bool TGlobals::LoadColors()
+{
+    bool found = false;
+    const QStringList lines = LineFile::read(colorsPath(*this), &found);
+    if (!found)
+        return false;
+    for (int i = 0; i < int(ColorLines.size()); ++i) {
+        const auto value = i < lines.size() ? parseInteger(lines.at(i)) : std::nullopt;
+        if (!value)
+            return false;
+        this->*ColorLines[i] = *value;
+    }
+    return true;
+}
+
+bool TGlobals::SaveColors() const
+{
+    QStringList lines;
+    for (const auto field : ColorLines)
+        lines << QString::number(this->*field);
+    return LineFile::write(colorsPath(*this), lines);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QtGlobal>
+
+// A colour as the option files keep it: a Windows colour value, red in the low byte;
+// values with the top byte 0xFF name a system colour (0xFF000000 + its index) and are
+// therefore negative.
+using TColor = qint32;
+
+// The frame's placement as Options.INI keeps it (lines 5 to 8).
+struct SavedPlacement
+{
+    qint32 SavedLeft = 0;
+    qint32 SavedTop = 0;
+    qint32 SavedHeight = 0;
+    qint32 SavedWidth = 0;
+};
+
+// The one settings object: colours, options and the fields through which windows meet.
+// Windows read and write its fields directly. The program creates exactly one and
+// passes it to whoever needs it.
+class TGlobals
+{
+public:
+    // Colours (Colors.Ini)
+    TColor MainWindowColor = 0;
+    TColor MainWindowColorTo = 0;
+    TColor MainWindowTextColor = 0;
+    TColor ToolbarColor = 0;
+    TColor ToolbarColorTo = 0;
+    TColor ToolbarTextColor = 0;
+    TColor ListBoxColor = 0;
+    TColor ListBoxTextColor = 0;
+    TColor EntryFieldColor = 0;
+    TColor EntryFieldTextColor = 0;
+    TColor DisplayFieldColor = 0;
+    TColor DisplayFieldTextColor = 0;
+    TColor SelectionColor = 0;
+    TColor SelectionColorTo = 0;
+    TColor SelectionTextColor = 0;
+    TColor QuickTipsColor = 0;
+    TColor QuickTipsColorTo = 0;
+    TColor QuickTipsTextColor = 0;
+    TColor ButtonColor = 0;
+    TColor ButtonColorTo = 0;
+    TColor ButtonTextColor = 0;
+    TColor ThumbnailColor = 0;
+    TColor ThumbnailTextColor = 0;
+    TColor ThumbnailSelectedColor = 0;
+    TColor ThumbnailSelectedTextColor = 0;
+
+    // Options (Options.INI)
+    QString StartPage1;
+    QString StartPage2;
+    QString StartPage3;
+    QString StartPage4;
+    QString LastPage;
+    QString SearchPage;
+    QString MainWindowPicture;
+    qint32 HelpWindowLeft = 0;
+    qint32 HelpWindowTop = 0;
+    qint32 HelpWindowHeight = 0;
+    qint32 HelpWindowWidth = 0;
+    QString FontName;
+    qint32 FontSize = 0;
+    TColor FontColor = 0;
+    double ThumbnailHeightCm = 0.0;
+    double ThumbnailWidthCm = 0.0;
+    QString FromAddress;
+    QString ToAddress[10];
+    bool BoldText = false;
+    bool FavoritesGridLines = false;
+    bool MaximizeWindows = false;
+    bool ShowTipsAtStart = false;
+    bool ShowButtonsAtStart = false;
+
+    // Run-time fields, never written to a file
+    QString ProgramFolder;
+    QString HomePage;
+    QString PendingURL;
+    QString PageTitle;
+    QString CurrentURL;
+    QString CurrentTitle;
+    QString CurrentList;
+    QString HelpPagePath;
+    QString SettingsPage;
+    QString MailWindowMode;
+    QChar TipsContext = QLatin1Char('X');
+    bool OpenInNewWindow = true;
+    bool HelpWindowOpen = false;
+    bool MailWindowOpen = false;
+    bool MailPicturePending = false;
+    bool ThumbnailsChanged = false;
+    bool ListsChanged = false;
+    bool ListRunning = false;
+    bool ListRunWindow = false;
+    bool AutoCollect = false;
+    bool HistoryChanged = false;
+
+    // The default search site, set by SetDefaultOptions.
+    static const QString DefaultSearchPage;
+
+    // Assigns the 24 colour defaults (every colour but ToolbarColorTo).
+    void SetDefaultColors();
+    // Assigns the option defaults (not the start pages, which the frame sets).
+    void SetDefaultOptions();
+    // Reads Options.INI at path into the options and frame's placement. Returns path
+    // when the file existed and was read to the end, else an empty string; whatever
+    // was read before a missing or bad line keeps its new value.
+    QString LoadOptions(const QString &path, SavedPlacement &frame);
+    // Writes Options.INI at path (36 lines) atomically; false when it could not.
+    bool SaveOptions(const QString &path, const SavedPlacement &frame) const;
+    // Reads ProgramFolder + "/Colors.Ini" into the 25 colours; false on a missing file
+    // or at the first bad line (the colours read before it keep their new values).
+    bool LoadColors();
+    // Writes ProgramFolder + "/Colors.Ini" atomically; false when it could not.
+    bool SaveColors() const;
+};

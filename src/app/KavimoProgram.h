@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/Globals.h"
+#include "common/Clock.h"
+#include "common/MessageBoxPrompter.h"
+
+#include <QString>
+#include <memory>
+
+class QWebEngineProfile;
+class TKavimo1;
+class TLoadForm1;
+
+// The composition root: the settings object, the web engine profile, the splash and the
+// frame, created in the order the program starts them.
+class KavimoProgram
+{
+public:
+    explicit KavimoProgram(const QString &programFolder);
+    ~KavimoProgram();
+
+    // Shows the splash, creates the frame and shows it (which runs its start-up).
+    void start();
+
+    TKavimo1 *frame() const { return m_frame.get(); }
+    TGlobals &globals() { return m_globals; }
+
+private:
+    QString m_programFolder;
+    TGlobals m_globals;
+    Clock m_clock;
+    MessageBoxPrompter m_prompter;
+    QWebEngineProfile *m_profile = nullptr;
+    std::unique_ptr<TKavimo1> m_frame;
+};

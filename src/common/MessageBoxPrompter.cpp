@@ -1,0 +1,41 @@
+#include "common/MessageBoxPrompter.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+MessageBoxPrompter::MessageBoxPrompter(QWidget *parent)
+    : m_parent(parent)
+{
+}
+
+void MessageBoxPrompter::setParent(QWidget *parent)
+{
+    m_parent = parent;
+}
+
+bool MessageBoxPrompter::question(const QString &text)
+{
+    return QMessageBox::question(m_parent, QStringLiteral("Kavimo"), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void MessageBoxPrompter::information(const QString &text)
+{
+    QMessageBox::information(m_parent, QStringLiteral("Kavimo Information"), text);
+}
+
+void MessageBoxPrompter::error(const QString &text)
+{
+    QMessageBox::critical(m_parent, QStringLiteral("Kavimo Error"), text);
+}
+
+QString MessageBoxPrompter::openFileName(const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, QString(), folder, filter);
+}
+
+QString MessageBoxPrompter::saveFileName(const QString &suggestedPath, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(m_parent, QString(), suggestedPath, filter);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/Prompter.h"
+
+class QWidget;
+
+// The program's own Prompter: Qt message boxes and file dialogs over a parent window.
+class MessageBoxPrompter : public Prompter
+{
+public:
+    explicit MessageBoxPrompter(QWidget *parent = nullptr);
+    void setParent(QWidget *parent);
+
+    bool question(const QString &text) override;
+    void information(const QString &text) override;
+    void error(const QString &text) override;
+    QString openFileName(const QString &folder, const QString &filter) override;
+    QString saveFileName(const QString &suggestedPath, const QString &filter) override;
+
+private:
+    QWidget *m_parent;
+};

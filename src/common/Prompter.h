@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Every question, message box and file dialog of the program goes through a Prompter,
+// so that tests can answer them.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    // A Yes/No question captioned with the application title; true for Yes.
+    virtual bool question(const QString &text) = 0;
+    // An information box captioned "Kavimo Information".
+    virtual void information(const QString &text) = 0;
+    // An error box captioned "Kavimo Error".
+    virtual void error(const QString &text) = 0;
+    // A file-open dialog; an empty result when the user cancels.
+    virtual QString openFileName(const QString &folder, const QString &filter) = 0;
+    // A file-save dialog proposing suggestedPath; an empty result when the user cancels.
+    virtual QString saveFileName(const QString &suggestedPath, const QString &filter) = 0;
+};

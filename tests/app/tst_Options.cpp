@@ -1,0 +1,412 @@
+#include "app/Globals.h"
+#include "common/LineFile.h"
+
+#include "TestRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+const QString Fixture = QStringLiteral(KAVIMO_FIXTURES "/options/Options.INI");
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A file's lines as bytes, each without its CR LF.
+QList<QByteArray> fileLines(const QString &path)
+{
+    QList<QByteArray> lines = readBytes(path).split('\n');
+    lines.removeLast();
+    for (QByteArray &line : lines)
+        line.chop(1);
+    return lines;
+}
+
+QList<QByteArray> fixtureLines()
+{
+    return fileLines(Fixture);
+}
+
+QByteArray joinLines(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+// The state a load starts from in these tests: defaults, and every flag set so that
+// clearing shows.
+void prefill(TGlobals &g, SavedPlacement &frame)
+{
+    g.SetDefaultOptions();
+    g.SetDefaultColors();
+    g.StartPage1 = g.StartPage2 = g.StartPage3 = g.StartPage4 = QStringLiteral("old page");
+    g.MainWindowPicture = QStringLiteral("old.jpg");
+    g.FromAddress = QStringLiteral("old@example.org");
+    g.BoldText = g.FavoritesGridLines = g.MaximizeWindows = true;
+    g.ShowTipsAtStart = g.ShowButtonsAtStart = true;
+    frame = {1, 2, 3, 4};
+}
+
+// Colors.Ini's order, as the file keeps it.
+constexpr std::array<TColor TGlobals::*, 25> ColorOrder = {
+    &TGlobals::MainWindowColor, &TGlobals::MainWindowColorTo, &TGlobals::MainWindowTextColor,
+    &TGlobals::ToolbarColor, &TGlobals::ToolbarColorTo, &TGlobals::ToolbarTextColor,
+    &TGlobals::ListBoxColor, &TGlobals::ListBoxTextColor,
+    &TGlobals::EntryFieldColor, &TGlobals::EntryFieldTextColor,
+    &TGlobals::DisplayFieldColor, &TGlobals::DisplayFieldTextColor,
+    &TGlobals::SelectionColor, &TGlobals::SelectionColorTo, &TGlobals::SelectionTextColor,
+    &TGlobals::QuickTipsColor, &TGlobals::QuickTipsColorTo, &TGlobals::QuickTipsTextColor,
+    &TGlobals::ButtonColor, &TGlobals::ButtonColorTo, &TGlobals::ButtonTextColor,
+    &TGlobals::ThumbnailColor, &TGlobals::ThumbnailTextColor,
+    &TGlobals::ThumbnailSelectedColor, &TGlobals::ThumbnailSelectedTextColor,
+};
+
+} // namespace
+
+class TestOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void roundTrip()
+    {
+        const QString stored = m_dir->filePath(QStringLiteral("Options.INI"));
+        QVERIFY(QFile::copy(Fixture, stored));
+        TGlobals g;
+        SavedPlacement frame;
+        prefill(g, frame);
+
+        const QString asked = m_dir->filePath(QStringLiteral("options.ini"));
+        QCOMPARE(g.LoadOptions(asked, frame), asked);
+        QCOMPARE(g.StartPage1, QStringLiteral("https://start.example/one"));
+        QCOMPARE(g.LastPage, QStringLiteral("https://last.example/"));
+        QCOMPARE(g.MainWindowPicture, QStringLiteral("/home/user/Pictures/sky.jpg"));
+        QCOMPARE(frame.SavedLeft, 12);
+        QCOMPARE(frame.SavedTop, -3);
+        QCOMPARE(frame.SavedHeight, 700);
+        QCOMPARE(frame.SavedWidth, 1024);
+        QCOMPARE(g.HelpWindowHeight, 420);
+        QCOMPARE(g.HelpWindowWidth, 610);
+        QCOMPARE(g.FontSize, 10);
+        QCOMPARE(g.FontColor, -16777208);
+        QCOMPARE(g.ThumbnailHeightCm, 3.2);
+        QCOMPARE(g.ThumbnailWidthCm, 0.25);
+        QCOMPARE(g.FromAddress, QStringLiteral("Ann <ann@example.org>"));
+        QCOMPARE(g.ToAddress[0], QStringLiteral("bob@example.org"));
+        QCOMPARE(g.ToAddress[1], QString());
+        QCOMPARE(g.ToAddress[9], QStringLiteral("dave@example.org"));
+        QCOMPARE(g.StartPage2, QStringLiteral("https://start.example/two"));
+        QCOMPARE(g.StartPage3, QString());
+        QCOMPARE(g.StartPage4, QStringLiteral("  https://start.example/four  "));
+        QCOMPARE(g.FontName, QStringLiteral("Liberation Sans"));
+        QCOMPARE(g.BoldText, true);
+        QCOMPARE(g.FavoritesGridLines, false);
+        QCOMPARE(g.MaximizeWindows, true);
+        QCOMPARE(g.ShowTipsAtStart, false);
+        QCOMPARE(g.ShowButtonsAtStart, true);
+
+        // Saved under another spelling: the same file is replaced, byte for byte as before.
+        QVERIFY(QFile::remove(stored));
+        writeBytes(stored, "old\r\n");
+        QVERIFY(g.SaveOptions(m_dir->filePath(QStringLiteral("OPTIONS.ini")), frame));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Options.INI")});
+        QCOMPARE(readBytes(stored), readBytes(Fixture));
+    }
+
+    void lineValues_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<QVariant>("value");
+
+        // Bad lines stop the load; the field keeps its default.
+        QTest::newRow("integer") << 13 << QByteArray("12") << true << QVariant(12);
+        QTest::newRow("integer, blanks and tail") << 13 << QByteArray("  12 pt") << true << QVariant(12);
+        QTest::newRow("integer, plus sign") << 13 << QByteArray("+12") << true << QVariant(12);
+        QTest::newRow("system colour") << 14 << QByteArray("-16777211") << true << QVariant(-16777211);
+        QTest::newRow("smallest integer") << 14 << QByteArray("-2147483648") << true
+                                          << QVariant(-2147483647 - 1);
+        QTest::newRow("integer too large") << 13 << QByteArray("2147483648") << false << QVariant(8);
+        QTest::newRow("integer, empty line") << 13 << QByteArray() << false << QVariant(8);
+        QTest::newRow("integer, words") << 13 << QByteArray("ten") << false << QVariant(8);
+        QTest::newRow("integer, sign only") << 13 << QByteArray("-") << false << QVariant(8);
+        QTest::newRow("real, integer form") << 15 << QByteArray("3") << true << QVariant(3.0);
+        QTest::newRow("real, decimal") << 15 << QByteArray("3.0") << true << QVariant(3.0);
+        QTest::newRow("real, written form") << 15 << QByteArray(" 2.5E+0000") << true << QVariant(2.5);
+        QTest::newRow("real, negative") << 16 << QByteArray("-1.5") << true << QVariant(-1.5);
+        QTest::newRow("real, small e and tail") << 16 << QByteArray("1e-1cm") << true << QVariant(0.1);
+        QTest::newRow("real, nan") << 15 << QByteArray("nan") << false << QVariant(2.5);
+        QTest::newRow("real, inf") << 15 << QByteArray("-inf") << false << QVariant(2.5);
+        QTest::newRow("real, overflow") << 15 << QByteArray("1E999") << false << QVariant(2.5);
+        QTest::newRow("real, empty line") << 15 << QByteArray() << false << QVariant(2.5);
+        QTest::newRow("real, comma") << 15 << QByteArray(",5") << false << QVariant(2.5);
+        QTest::newRow("flag TRUE") << 33 << QByteArray("TRUE") << true << QVariant(true);
+        QTest::newRow("flag true") << 33 << QByteArray("true") << true << QVariant(true);
+        QTest::newRow("flag True") << 33 << QByteArray("True") << true << QVariant(true);
+        QTest::newRow("flag yes") << 32 << QByteArray("yes") << true << QVariant(false);
+        QTest::newRow("flag 1") << 32 << QByteArray("1") << true << QVariant(false);
+        QTest::newRow("flag with blank") << 32 << QByteArray(" TRUE") << true << QVariant(false);
+        QTest::newRow("string kept as it stands") << 17 << QByteArray("  a b  ") << true
+                                                  << QVariant(QStringLiteral("  a b  "));
+        QTest::newRow("string in Windows-1252") << 17 << QByteArray("\x93\xe9") << true
+                                                << QVariant(QStringLiteral("“é"));
+    }
+
+    void lineValues()
+    {
+        QFETCH(int, line);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, complete);
+        QFETCH(QVariant, value);
+
+        QList<QByteArray> lines = fixtureLines();
+        lines[line - 1] = text;
+        const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
+        writeBytes(path, joinLines(lines));
+        TGlobals g;
+        SavedPlacement frame;
+        prefill(g, frame);
+
+        QCOMPARE(g.LoadOptions(path, frame), complete ? path : QString());
+        switch (line) {
+        case 13: QCOMPARE(QVariant(g.FontSize), value); break;
+        case 14: QCOMPARE(QVariant(g.FontColor), value); break;
+        case 15: QCOMPARE(QVariant(g.ThumbnailHeightCm), value); break;
+        case 16: QCOMPARE(QVariant(g.ThumbnailWidthCm), value); break;
+        case 17: QCOMPARE(QVariant(g.FromAddress), value); break;
+        case 32: QCOMPARE(QVariant(g.BoldText), value); break;
+        case 33: QCOMPARE(QVariant(g.FavoritesGridLines), value); break;
+        default: QFAIL("no getter for this line");
+        }
+    }
+
+    // A file that ends early or has a bad line: every line before the stop is taken,
+    // every field from it on keeps what it held. Compared through what SaveOptions
+    // writes, which round-trips the fixture.
+    void partialFiles_data()
+    {
+        QTest::addColumn<int>("keptLines");
+        QTest::addColumn<int>("badLine");
+        QTest::addColumn<int>("stop"); // lines taken
+
+        QTest::newRow("empty file") << 0 << 0 << 0;
+        QTest::newRow("ten lines") << 10 << 0 << 10;
+        QTest::newRow("bad number at line 13") << 36 << 13 << 12;
+        QTest::newRow("bad real at line 16") << 36 << 16 << 15;
+        QTest::newRow("ends before the flags") << 31 << 0 << 31;
+        QTest::newRow("ends inside the flags") << 33 << 0 << 33;
+    }
+
+    void partialFiles()
+    {
+        QFETCH(int, keptLines);
+        QFETCH(int, badLine);
+        QFETCH(int, stop);
+
+        QList<QByteArray> lines = fixtureLines().mid(0, keptLines);
+        if (badLine)
+            lines[badLine - 1] = "bad";
+        const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
+        writeBytes(path, joinLines(lines));
+
+        TGlobals g;
+        SavedPlacement frame;
+        prefill(g, frame);
+        const QString before = m_dir->filePath(QStringLiteral("Before.INI"));
+        QVERIFY(g.SaveOptions(before, frame));
+        QList<QByteArray> expected = fixtureLines().mid(0, stop) + fileLines(before).mid(stop);
+        if (stop >= 31) {
+            // Past line 31 the flags are cleared before being read, all but the
+            // maximise flag (line 34).
+            for (int flag : {32, 33, 35, 36})
+                if (flag > stop)
+                    expected[flag - 1] = "FALSE";
+        }
+
+        QCOMPARE(g.LoadOptions(path, frame), QString());
+        const QString after = m_dir->filePath(QStringLiteral("After.INI"));
+        QVERIFY(g.SaveOptions(after, frame));
+        QCOMPARE(readBytes(after), joinLines(expected));
+    }
+
+    void missingFile()
+    {
+        TGlobals g;
+        SavedPlacement frame;
+        prefill(g, frame);
+        g.LastPage = QStringLiteral("https://last.example/");
+        const QString before = m_dir->filePath(QStringLiteral("Before.INI"));
+        QVERIFY(g.SaveOptions(before, frame));
+
+        QCOMPARE(g.LoadOptions(m_dir->filePath(QStringLiteral("Options.INI")), frame), QString());
+        QCOMPARE(g.LastPage, QString());
+        g.LastPage = QStringLiteral("https://last.example/");
+        const QString after = m_dir->filePath(QStringLiteral("After.INI"));
+        QVERIFY(g.SaveOptions(after, frame));
+        QCOMPARE(readBytes(after), readBytes(before));
+    }
+
+    void defaultsAsWritten()
+    {
+        TGlobals g;
+        g.SetDefaultOptions();
+        g.SetDefaultColors();
+        g.ProgramFolder = m_dir->path();
+        const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
+        QVERIFY(g.SaveOptions(path, SavedPlacement{}));
+        QStringList options{QString(), QString(), QStringLiteral("https://duckduckgo.com/"),
+                            QString(), "0", "0", "0", "0", "450", "100", "400", "600", "8", "0",
+                            " 2.50000000000000E+0000", " 2.50000000000000E+0000", QString()};
+        options << QStringList(10, QString()) << QString() << QString() << QString()
+                << QStringLiteral("MS Sans Serif") << QStringList(5, QStringLiteral("FALSE"));
+        QCOMPARE(LineFile::read(path), options);
+
+        QVERIFY(g.SaveColors());
+        QCOMPARE(readBytes(m_dir->filePath(QStringLiteral("Colors.Ini"))),
+                 QByteArray("-16777211\r\n8421504\r\n-16777208\r\n-16777194\r\n0\r\n"
+                            "-16777208\r\n12632256\r\n0\r\n16777215\r\n0\r\n16777215\r\n0\r\n"
+                            "-16777211\r\n8421504\r\n-16777208\r\n32896\r\n8421504\r\n"
+                            "8388608\r\n-16777211\r\n8421504\r\n0\r\n12632256\r\n8388608\r\n"
+                            "65535\r\n8388608\r\n"));
+    }
+
+    void realForm_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("2.5") << 2.5 << QStringLiteral(" 2.50000000000000E+0000");
+        QTest::newRow("0.25") << 0.25 << QStringLiteral(" 2.50000000000000E-0001");
+        QTest::newRow("0") << 0.0 << QStringLiteral(" 0.00000000000000E+0000");
+        QTest::newRow("-1.5") << -1.5 << QStringLiteral("-1.50000000000000E+0000");
+        QTest::newRow("1234.5") << 1234.5 << QStringLiteral(" 1.23450000000000E+0003");
+        QTest::newRow("1e-10") << 1e-10 << QStringLiteral(" 1.00000000000000E-0010");
+    }
+
+    void realForm()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        TGlobals g;
+        g.SetDefaultOptions();
+        g.ThumbnailWidthCm = value;
+        SavedPlacement frame;
+        const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
+        QVERIFY(g.SaveOptions(path, frame));
+        QCOMPARE(LineFile::read(path).value(15), text);
+
+        TGlobals reread;
+        QCOMPARE(reread.LoadOptions(path, frame), path);
+        QCOMPARE(reread.ThumbnailWidthCm, value);
+    }
+
+    void lineBreaksInStrings()
+    {
+        TGlobals g;
+        g.SetDefaultOptions();
+        g.FromAddress = QStringLiteral("a\r\nb\nc\rd");
+        const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
+        QVERIFY(g.SaveOptions(path, SavedPlacement{}));
+        const QStringList lines = LineFile::read(path);
+        QCOMPARE(lines.size(), 36);
+        QCOMPARE(lines.at(16), QStringLiteral("a  b c d"));
+    }
+
+    void colorsRoundTrip()
+    {
+        TGlobals g;
+        g.ProgramFolder = m_dir->path();
+        for (int i = 0; i < int(ColorOrder.size()); ++i)
+            g.*ColorOrder[i] = i % 2 ? -16777216 - i : 0x10101 * i; // system and plain
+        QVERIFY(g.SaveColors());
+
+        TGlobals reread;
+        reread.ProgramFolder = m_dir->path();
+        QVERIFY(reread.LoadColors());
+        for (const auto field : ColorOrder)
+            QCOMPARE(reread.*field, g.*field);
+    }
+
+    void colorsDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("read"); // colours taken before the stop
+
+        QByteArray lines;
+        for (int i = 1; i <= 25; ++i)
+            lines += QByteArray::number(i) + "\r\n";
+        QTest::newRow("bad line 5") << QByteArray(lines).replace("\r\n5\r\n", "\r\nred\r\n") << 4;
+        QTest::newRow("out of range at line 1") << ("99999999999\r\n" + lines) << 0;
+        QTest::newRow("20 lines") << lines.left(lines.indexOf("\r\n21\r\n") + 2) << 20;
+        QTest::newRow("empty file") << QByteArray() << 0;
+    }
+
+    void colorsDamaged()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, read);
+        writeBytes(m_dir->filePath(QStringLiteral("colors.ini")), bytes);
+        TGlobals g;
+        g.ProgramFolder = m_dir->path();
+        for (const auto field : ColorOrder)
+            g.*field = -1;
+
+        QVERIFY(!g.LoadColors());
+        for (int i = 0; i < int(ColorOrder.size()); ++i)
+            QCOMPARE(g.*ColorOrder[i], i < read ? i + 1 : -1);
+    }
+
+    void missingColors()
+    {
+        TGlobals g;
+        g.ProgramFolder = m_dir->path();
+        g.SetDefaultColors();
+        QVERIFY(!g.LoadColors());
+        QCOMPARE(g.MainWindowColor, -16777211);
+    }
+
+    void saveFailure()
+    {
+        // Nothing can be created inside a regular file, not even by root.
+        const QString file = m_dir->filePath(QStringLiteral("Options.INI"));
+        writeBytes(file, "old\r\n");
+        TGlobals g;
+        g.SetDefaultOptions();
+        g.SetDefaultColors();
+        g.ProgramFolder = file;
+        QVERIFY(!g.SaveOptions(file + QStringLiteral("/Options.INI"), SavedPlacement{}));
+        QVERIFY(!g.SaveColors());
+        QCOMPARE(readBytes(file), QByteArray("old\r\n"));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+KAVIMO_TEST(TestOptions)
+#include "tst_Options.moc"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FixedClock.h"
+#include "ScriptedPrompter.h"
+#include "app/Globals.h"
+#include "app/TKavimo1.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class QWebEngineProfile;
+
+// A frame over a temporary program folder, with a scripted prompter and a fixed clock.
+// The browser windows use the real web engine unless a fake is asked for.
+class FrameFixture
+{
+public:
+    enum class Engine { Real, Fake };
+
+    explicit FrameFixture(Engine engine = Engine::Real, const QString &programFolder = QString());
+    ~FrameFixture();
+
+    // Writes Options.INI with these start pages (empty search page, so nothing outside
+    // the machine is asked for) before the frame starts.
+    void writeOptions(const QStringList &startPages, const QString &lastPage = QString());
+    // Creates and shows the frame, running its start-up.
+    TKavimo1 &start();
+
+    QString folder() const { return m_folder; }
+    TKavimo1 &frame() { return *m_frame; }
+
+    TGlobals globals;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+    Engine m_engine;
+    QWebEngineProfile *m_profile = nullptr;
+    std::unique_ptr<TKavimo1> m_frame;
+};
