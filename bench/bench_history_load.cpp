@@ -3,11 +3,10 @@
 
 #include "app/HistoryModel.h"
 #include "app/HistoryStore.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -17,40 +16,18 @@
 
 namespace {
 
-constexpr int Days = 1000;
-constexpr int PagesPerDay = 100;
 constexpr int Runs = 5;
-
-bool writeHistory(const QString &path)
-{
-    QByteArray bytes;
-    bytes.reserve(Days * PagesPerDay * 80);
-    for (int d = 0; d < Days; ++d) {
-        const QByteArray date =
-            QDate(2024, 1, 1).addDays(d).toString(QStringLiteral("MM/dd/yy")).toLatin1();
-        bytes += "## " + date + "\r\n";
-        for (int p = 0; p < PagesPerDay; ++p) {
-            const QByteArray n = QByteArray::number(d * PagesPerDay + p);
-            bytes += "Some Page Title " + n + " - https://www.example.org/path/" + n + " - "
-                     + date + " 10:" + QByteArray::number(10 + p % 50) + ":"
-                     + QByteArray::number(10 + d % 50) + "\r\n";
-        }
-    }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("History.Ini"));
-    if (!dir.isValid() || !writeHistory(path)) {
+    if (!dir.isValid() || !bench::writeHistory(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }
@@ -71,8 +48,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         const int rows = view.model()->rowCount();
         times.push_back(timer.nsecsElapsed() / 1e6);
-        if (rows != Days) {
-            std::fprintf(stderr, "the view shows %d days, expected %d\n", rows, Days);
+        if (rows != bench::HistoryDays) {
+            std::fprintf(stderr, "the view shows %d days, expected %d\n", rows, bench::HistoryDays);
             return 1;
         }
         std::fprintf(stderr, "run %d: %.1f ms\n", run + 1, times.back());

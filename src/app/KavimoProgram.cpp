@@ -5,7 +5,31 @@
 #include "browser/WebEngineControl.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QQuickWindow>
 #include <QWebEngineProfile>
+
+void KavimoProgram::prepareEngine()
+{
+    // Windows on one site share one page process: many windows of one site are this
+    // program's everyday use, and a process per window costs memory for nothing.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--process-per-site"))
+        flags += " --process-per-site";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+
+    // Without a graphics processor OpenGL would only be emulated on the processor, at a
+    // cost in memory and start-up time; pages are then drawn in software directly.
+    const bool gpu = !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+    if (gpu) {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    } else {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // On X11 the OpenGL integration alone loads the software emulation.
+        if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
+}
 
 KavimoProgram::KavimoProgram(const QString &programFolder)
     : m_programFolder(programFolder)

@@ -16,6 +16,10 @@ class TLoadForm1;
 class KavimoProgram
 {
 public:
+    // Chooses how pages are drawn and how the engine spreads them over processes; call
+    // before the application object exists.
+    static void prepareEngine();
+
     explicit KavimoProgram(const QString &programFolder);
     ~KavimoProgram();
 

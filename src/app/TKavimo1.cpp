@@ -622,14 +622,24 @@ void TKavimo1::OpenWebPage(const QString &URL)
 
 void TKavimo1::placeNewWindow(QMdiSubWindow *sub)
 {
-    // New windows open at the designed size, each a step down and right of the last,
-    // starting over at the top once the steps would leave the area.
-    const QRect area = MdiArea->viewport()->rect();
-    const QSize size = QSize(800, 520).boundedTo(area.size().expandedTo(QSize(320, 240)));
-    const int step = 26;
-    const int steps = qMax(1, qMin((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
-    const int n = int(m_tabWindows.size() - 1) % steps;
-    sub->setGeometry(QRect(QPoint(n * step, n * step), size));
+    // New windows open at their designed size, each a step down and right of the last,
+    // starting over at the top once the steps would leave the area. Windows opened
+    // during start-up are placed once the frame has its final size.
+    const int n = int(m_tabWindows.size() - 1);
+    auto place = [this, sub, n] {
+        const int step = 26;
+        const QRect area = MdiArea->viewport()->rect();
+        // Leave room for a few steps even when the designed size fills the area.
+        const QSize room = area.size() - QSize(3 * step, 3 * step);
+        const QSize size = sub->sizeHint().boundedTo(room).expandedTo(QSize(320, 240));
+        const int steps = qMax(1, qMin((area.width() - size.width()) / step,
+                                       (area.height() - size.height()) / step) + 1);
+        sub->setGeometry(QRect(QPoint(n % steps * step, n % steps * step), size));
+    };
+    if (isVisible())
+        place();
+    else
+        QTimer::singleShot(0, sub, place);
 }
 
 void TKavimo1::RemoveWindowTab(QWidget *window)

@@ -52,7 +52,6 @@ TChildWin1::TChildWin1(TKavimo1 &frame, TGlobals &globals, BrowserControl *contr
     , m_control(control)
     , m_toolbar(new QToolBar(this))
 {
-    resize(780, 450);
     setAutoFillBackground(true);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(20, 20));

@@ -30,6 +30,7 @@ public:
     int Tag = 0;
 
     BrowserControl *control() const { return m_control; }
+    QSize sizeHint() const override { return QSize(780, 450); }
     QToolButton *button(const QString &name) const;
 
     // The frame calls these when the window becomes the active one and for the Edit menu.

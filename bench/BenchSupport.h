@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the benchmarks share: a program folder laid out as the build folder has it, the
+// big History.Ini they load, and the memory of a process tree.
+namespace bench {
+
+constexpr int HistoryDays = 1000;
+constexpr int HistoryPagesPerDay = 100;
+
+// Writes History.Ini with HistoryDays days of HistoryPagesPerDay visits each.
+bool writeHistory(const QString &path);
+
+// Copies the program's data folders (Bmps, Help) from the build folder into folder and
+// writes an Options.INI whose start pages are startPages (no search page).
+bool prepareProgramFolder(const QString &folder, const QStringList &startPages);
+
+// The proportional set size of process pid and all its descendants, in kB.
+qint64 treePssKb(qint64 pid);
+
+// Sets the offscreen platform when there is no display; call before QApplication.
+void useOffscreenWithoutDisplay();
+
+} // namespace bench
