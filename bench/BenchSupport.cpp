@@ -1,6 +1,6 @@
 #include "BenchSupport.h"
 
-#include "app/Globals.h"
+#include "FrameFixture.h"
 
 #include <QDate>
 #include <QDir>
@@ -42,15 +42,7 @@ bool prepareProgramFolder(const QString &folder, const QStringList &startPages)
             QFile::copy(it.filePath(), to + QLatin1Char('/') + it.fileName());
         }
     }
-    TGlobals options;
-    options.SetDefaultColors();
-    options.SetDefaultOptions();
-    options.StartPage1 = startPages.value(0);
-    options.StartPage2 = startPages.value(1);
-    options.StartPage3 = startPages.value(2);
-    options.StartPage4 = startPages.value(3);
-    options.SearchPage.clear();
-    return options.SaveOptions(folder + QLatin1String("/Options.INI"), SavedPlacement{40, 40, 856, 966});
+    return FrameFixture::writeOptionsFile(folder, startPages);
 }
 
 qint64 treePssKb(qint64 root)

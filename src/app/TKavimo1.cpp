@@ -124,7 +124,7 @@ TKavimo1::~TKavimo1()
     // Browser windows go with the frame without their close steps.
     m_closingDown = true;
     MdiArea->disconnect(this);
-    for (QWidget *window : std::as_const(m_tabWindows))
+    for (TChildWin1 *window : findChildren<TChildWin1 *>()) // also those closed but not yet deleted
         window->disconnect(this);
 }
 

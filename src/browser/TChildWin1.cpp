@@ -148,9 +148,12 @@ void TChildWin1::NavigateComplete()
 {
     const QString title = m_control->locationName();
     m_frame.SetStatusText(title + QLatin1String(" - ") + m_control->locationURL());
-    if (TileIndex == -1)
+    if (TileIndex == -1) {
         TileIndex = m_frame.AddPageTile(title);
-    else
+        // The active window's page is the one the address box and tiles show.
+        if (m_frame.activeBrowserWindow() == this)
+            m_frame.SelectPageTile(TileIndex);
+    } else
         m_frame.SetPageTile(TileIndex, title);
     m_frame.SetTabCaption(this, title);
     UpdateCurrentPage();

@@ -26,6 +26,12 @@ FrameFixture::~FrameFixture()
 
 void FrameFixture::writeOptions(const QStringList &startPages, const QString &lastPage)
 {
+    writeOptionsFile(m_folder, startPages, lastPage);
+}
+
+bool FrameFixture::writeOptionsFile(const QString &folder, const QStringList &startPages,
+                                    const QString &lastPage)
+{
     TGlobals options;
     options.SetDefaultColors();
     options.SetDefaultOptions();
@@ -35,8 +41,7 @@ void FrameFixture::writeOptions(const QStringList &startPages, const QString &la
     options.StartPage4 = startPages.value(3);
     options.LastPage = lastPage;
     options.SearchPage.clear();
-    SavedPlacement placement{10, 10, 800, 1100};
-    options.SaveOptions(m_folder + QLatin1String("/Options.INI"), placement);
+    return options.SaveOptions(folder + QLatin1String("/Options.INI"), SavedPlacement{10, 10, 800, 1100});
 }
 
 TKavimo1 &FrameFixture::start()

@@ -24,6 +24,8 @@ public:
     // Writes Options.INI with these start pages (empty search page, so nothing outside
     // the machine is asked for) before the frame starts.
     void writeOptions(const QStringList &startPages, const QString &lastPage = QString());
+    static bool writeOptionsFile(const QString &folder, const QStringList &startPages,
+                                 const QString &lastPage = QString());
     // Creates and shows the frame, running its start-up.
     TKavimo1 &start();
 
