@@ -209,7 +209,9 @@ void TChildWin1::closeEvent(QCloseEvent *event)
 
 void TChildWin1::EditCut()
 {
-    m_control->exec(BrowserControl::Command::Cut);
+    // Like Copy and Paste, Cut acts on the address box while the user is typing there.
+    if (!m_frame.CutAddressBox())
+        m_control->exec(BrowserControl::Command::Cut);
 }
 
 void TChildWin1::EditCopy()

@@ -1,0 +1,919 @@
+// The main frame driven through its own widgets: start-up, shutdown, the toolbar and
+// menu commands, the address box and the History page. Browser windows use the fake
+// control; the real engine is exercised in tests/browser.
+
+#include "FakeBrowserControl.h"
+#include "FrameFixture.h"
+#include "TestRegistry.h"
+#include "app/HistoryModel.h"
+#include "browser/TChildWin1.h"
+#include "common/LineFile.h"
+#include "common/LocaleText.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBox>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+const QString PageA = QStringLiteral("http://a.example/");
+const QString PageB = QStringLiteral("http://b.example/");
+const QString PageC = QStringLiteral("http://c.example/");
+const QString PageD = QStringLiteral("http://d.example/");
+const QString LastOne = QStringLiteral("http://last.example/");
+const QString Search = QStringLiteral("http://search.example/");
+
+// A day of an earlier session, as a History.Ini of that time holds it.
+const QByteArray EarlierHistory = "## EARLIER DAY\r\nOld - http://old.example/ - earlier\r\n";
+
+FakeBrowserControl *fakeOf(TChildWin1 *window)
+{
+    return qobject_cast<FakeBrowserControl *>(window->control());
+}
+
+QStringList captions(const TKavimo1 &frame)
+{
+    QStringList list;
+    for (TChildWin1 *window : frame.browserWindows())
+        list << window->windowTitle();
+    return list;
+}
+
+// Opens address in a new window and plays its load, so the window has a title.
+TChildWin1 *openLoaded(TKavimo1 &frame, const QString &title, const QString &address)
+{
+    frame.OpenWebPage(address);
+    TChildWin1 *window = frame.browserWindows().constLast();
+    fakeOf(window)->load(title, address);
+    return window;
+}
+
+void activateWindowOf(TKavimo1 &frame, TChildWin1 *window)
+{
+    frame.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The lines of a file the program wrote, read byte by byte so that a line ending in
+// anything but CR LF shows as a difference; an empty list when one does.
+QStringList crlfLines(const QString &path)
+{
+    const QByteArray bytes = readBytes(path);
+    if (!bytes.endsWith("\r\n") || bytes.count('\n') != bytes.count("\r\n"))
+        return {};
+    QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+// Sets line 3 (the search page) of an Options.INI written by the fixture.
+bool setSearchPage(const QString &path, const QString &page)
+{
+    QStringList lines = LineFile::read(path);
+    if (lines.size() != 36)
+        return false;
+    lines[2] = page;
+    return LineFile::write(path, lines);
+}
+
+QImage imageOf(const QIcon &icon, const QSize &size)
+{
+    return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QStringList treeOf(const QAbstractItemModel &model)
+{
+    QStringList lines;
+    for (int d = 0; d < model.rowCount(); ++d) {
+        const QModelIndex day = model.index(d, 0);
+        lines << QStringLiteral("D ") + day.data().toString();
+        for (int p = 0; p < model.rowCount(day); ++p)
+            lines << QStringLiteral("P ") + model.index(p, 0, day).data().toString();
+    }
+    return lines;
+}
+
+QString todayText(const FrameFixture &f)
+{
+    return LocaleText::shortDate(f.clock.time.date()).toUpper();
+}
+
+// Opens the History page and unfolds it, so every node can be clicked.
+QPoint historyNodeCenter(TKavimo1 &frame, const QModelIndex &index)
+{
+    frame.AdvOfficePager1->setCurrentIndex(5);
+    frame.TreeView5->expandAll();
+    frame.TreeView5->scrollTo(index);
+    return frame.TreeView5->visualRect(index).center();
+}
+
+} // namespace
+
+class TestFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ------------------------------------------------------------ start-up
+
+    void startPages_data()
+    {
+        QTest::addColumn<QStringList>("startPages");
+        QTest::addColumn<QString>("lastPage");
+        QTest::addColumn<QString>("searchPage");
+        QTest::addColumn<QStringList>("opened");
+
+        QTest::newRow("start pages in order")
+            << QStringList{PageA, PageB, PageC, PageD} << QString() << QString()
+            << QStringList{PageA, PageB, PageC, PageD};
+        QTest::newRow("no first start page: last page, search page, the others")
+            << QStringList{QString(), PageB, PageC, PageD} << LastOne << Search
+            << QStringList{LastOne, Search, PageB, PageC, PageD};
+        QTest::newRow("last page only when the first start page is empty")
+            << QStringList{PageA} << LastOne << QString() << QStringList{PageA};
+        QTest::newRow("a start page equal to the last page in another case is skipped")
+            << QStringList{QString(), PageB, LastOne.toUpper(), PageD} << LastOne << QString()
+            << QStringList{LastOne, PageB, PageD};
+        QTest::newRow("the first start page equal to the last page is skipped")
+            << QStringList{LastOne, PageB} << LastOne << QString() << QStringList{PageB};
+        QTest::newRow("equal start pages open twice")
+            << QStringList{PageA, PageA} << QString() << QString() << QStringList{PageA, PageA};
+        QTest::newRow("search page only") << QStringList{} << QString() << Search << QStringList{Search};
+        QTest::newRow("nothing to open") << QStringList{} << QString() << QString() << QStringList{};
+    }
+
+    void startPages()
+    {
+        QFETCH(QStringList, startPages);
+        QFETCH(QString, lastPage);
+        QFETCH(QString, searchPage);
+        QFETCH(QStringList, opened);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions(startPages, lastPage);
+        if (!searchPage.isEmpty())
+            QVERIFY(setSearchPage(f.folder() + QStringLiteral("/Options.INI"), searchPage));
+        TKavimo1 &frame = f.start();
+        QCOMPARE(captions(frame), opened);
+        QCOMPARE(f.globals.PendingURL, opened.isEmpty() ? QString() : opened.constLast());
+        // Each window was asked for its page.
+        for (TChildWin1 *window : frame.browserWindows())
+            QCOMPARE(fakeOf(window)->calls.filter(QStringLiteral("navigate ")).size(), 1);
+        for (const char *folder : {"WebPages", "Temp", "EMailAttachments"})
+            QVERIFY2(QFileInfo(f.folder() + QLatin1Char('/') + QLatin1String(folder)).isDir(), folder);
+        QCOMPARE(frame.AdvOfficePager1->currentIndex(), 2);
+        QCOMPARE(frame.AdvOfficePager1->itemText(2), QStringLiteral("Favorites"));
+    }
+
+    void firstStartInAnEmptyFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FrameFixture f(FrameFixture::Engine::Fake, dir.path());
+        TKavimo1 &frame = f.start();
+        QCOMPARE(captions(frame),
+                 QStringList({TGlobals::DefaultSearchPage,
+                              QUrl::fromLocalFile(dir.path() + QStringLiteral("/Help/Welcome.htm")).toString()}));
+        // Only the three folders appear (beside the pictures the fixture put there).
+        const QDir folder(dir.path());
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(folder.entryList(all, QDir::Name),
+                 QStringList({"Bmps", "EMailAttachments", "Temp", "WebPages"}));
+        for (const char *name : {"WebPages", "Temp", "EMailAttachments"})
+            QVERIFY(QDir(folder.filePath(QLatin1String(name))).isEmpty(all));
+
+        frame.close();
+        const QStringList lines = crlfLines(folder.filePath(QStringLiteral("Options.INI")));
+        QCOMPARE(lines.size(), 36);
+        QCOMPARE(lines.at(0), QUrl::fromLocalFile(dir.path() + QStringLiteral("/Help/Welcome.htm")).toString());
+        QCOMPARE(lines.at(2), TGlobals::DefaultSearchPage);
+        // Nothing was browsed, so there is no history to keep.
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("History.Ini"))));
+        QVERIFY(f.prompter.errors.isEmpty());
+        QVERIFY(f.prompter.informations.isEmpty());
+    }
+
+    void startupAddsTodayToTheKeptHistory()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"), EarlierHistory));
+        f.clock.time = QDateTime(QDate(2027, 3, 4), QTime(14, 5, 6));
+        TKavimo1 &frame = f.start();
+        const QString today = LocaleText::shortDate(QDate(2027, 3, 4)).toUpper();
+        QCOMPARE(treeOf(*frame.historyModel()),
+                 QStringList({"D EARLIER DAY", "P Old - http://old.example/ - earlier", "D " + today}));
+        QCOMPARE(frame.history().todayDay(), 1);
+        QVERIFY(frame.HistoryLabel->text().isEmpty());
+    }
+
+    // ------------------------------------------------------------ shutdown
+
+    void shutdown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("browse");
+
+        QTest::newRow("close, nothing browsed") << "close" << false;
+        QTest::newRow("File > Exit, a page browsed") << "Exit1" << true;
+        QTest::newRow("F12, nothing browsed") << "F12" << false;
+        QTest::newRow("F12, a page browsed") << "F12" << true;
+    }
+
+    void shutdown()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, browse);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({PageA});
+        const QString historyPath = f.folder() + QStringLiteral("/History.Ini");
+        QVERIFY(writeBytes(historyPath, EarlierHistory));
+        const QDateTime oldTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+        {
+            QFile file(historyPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(oldTime, QFileDevice::FileModificationTime));
+        }
+        TKavimo1 &frame = f.start();
+        if (browse)
+            fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
+        QCOMPARE(f.globals.HistoryChanged, browse);
+
+        frame.move(37, 41);
+        frame.resize(1010, 690);
+        QTRY_COMPARE(frame.pos(), QPoint(37, 41));
+        QTRY_COMPARE(frame.size(), QSize(1010, 690));
+
+        if (how == QLatin1String("close")) {
+            QVERIFY(frame.close());
+        } else if (how == QLatin1String("Exit1")) {
+            QCOMPARE(frame.menuAction(QStringLiteral("Exit1"))->shortcut(), QKeySequence(Qt::Key_F12));
+            frame.menuAction(QStringLiteral("Exit1"))->trigger();
+        } else {
+            frame.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&frame));
+            QTest::keyClick(&frame, Qt::Key_F12);
+        }
+        QVERIFY(!frame.isVisible());
+
+        const QStringList options = crlfLines(f.folder() + QStringLiteral("/Options.INI"));
+        QCOMPARE(options.size(), 36);
+        QCOMPARE(options.mid(4, 4), QStringList({"37", "41", "690", "1010"}));
+        QCOMPARE(options.at(0), PageA);
+
+        if (browse) {
+            const QStringList history = crlfLines(historyPath);
+            QCOMPARE(history, QStringList({"## EARLIER DAY", "Old - http://old.example/ - earlier",
+                                           "## " + todayText(f),
+                                           "Page A - " + PageA + " - " + frame.NowText()}));
+        } else {
+            QCOMPARE(readBytes(historyPath), EarlierHistory);
+            QCOMPARE(QFileInfo(historyPath).lastModified().toUTC(), oldTime);
+        }
+        QVERIFY(f.prompter.errors.isEmpty());
+    }
+
+    void frameGoesWhileAClosedWindowAwaitsDeletion()
+    {
+        // A closed window is deleted later; the frame may go first and must not hear of it.
+        QPointer<TChildWin1> window;
+        {
+            FrameFixture f(FrameFixture::Engine::Fake);
+            f.writeOptions({PageA});
+            TKavimo1 &frame = f.start();
+            window = frame.browserWindows().at(0);
+            QVERIFY(window->parentWidget()->close());
+            QVERIFY(frame.browserWindows().isEmpty());
+            QVERIFY(!window.isNull());
+        }
+        QVERIFY(window.isNull());
+    }
+
+    // ------------------------------------------------------------ damaged surroundings
+
+    void unwritableProgramFolder_data()
+    {
+        QTest::addColumn<bool>("underAFile");
+        QTest::newRow("under a regular file") << true;
+        QTest::newRow("under /proc/self") << false;
+    }
+
+    void unwritableProgramFolder()
+    {
+        QFETCH(bool, underAFile);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString folder = QStringLiteral("/proc/self/kavimo-program");
+        if (underAFile) {
+            QVERIFY(writeBytes(dir.filePath(QStringLiteral("plain")), "not a folder"));
+            folder = dir.filePath(QStringLiteral("plain/program"));
+        }
+        FrameFixture f(FrameFixture::Engine::Fake, folder);
+        TKavimo1 &frame = f.start();
+        QVERIFY(frame.isVisible());
+        QCOMPARE(frame.browserWindows().size(), 2); // search page and welcome page
+        QCOMPARE(frame.AdvOfficePager1->currentIndex(), 2);
+        QTRY_COMPARE(f.prompter.informations.size(), 1);
+        QVERIFY2(f.prompter.informations.constFirst().contains(folder),
+                 qPrintable(f.prompter.informations.constFirst()));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.prompter.informations.size(), 1);
+
+        // Browsing still works and closing says nothing more.
+        fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
+        QVERIFY(frame.close());
+        QCoreApplication::processEvents();
+        QVERIFY(f.prompter.errors.isEmpty());
+        QCOMPARE(f.prompter.informations.size(), 1);
+        if (underAFile)
+            QCOMPARE(readBytes(dir.filePath(QStringLiteral("plain"))), QByteArray("not a folder"));
+    }
+
+    void damagedOptionsFile_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<bool>("keepFirstLines");
+        QTest::addColumn<QStringList>("opened");
+
+        QByteArray garbage;
+        for (int i = 0; i < 4096; ++i)
+            garbage += char((i * 151 + 7) % 256);
+
+        // The first four lines (start page, last page, search page, picture) are whole.
+        QTest::newRow("cut after the fourth line") << QByteArray() << true << QStringList{PageA};
+        QTest::newRow("binary garbage after the fourth line") << garbage << true << QStringList{PageA};
+        QTest::newRow("binary garbage throughout") << garbage << false << QStringList{};
+    }
+
+    void damagedOptionsFile()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(bool, keepFirstLines);
+        QFETCH(QStringList, opened);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        const QString path = f.folder() + QStringLiteral("/Options.INI");
+        f.writeOptions({PageA, PageB});
+        QByteArray bytes;
+        if (keepFirstLines) {
+            const QList<QByteArray> lines = readBytes(path).split('\n');
+            for (int i = 0; i < 4; ++i)
+                bytes += lines.at(i) + '\n';
+        }
+        QVERIFY(writeBytes(path, bytes + damage));
+
+        TKavimo1 &frame = f.start();
+        QVERIFY(frame.isVisible());
+        if (keepFirstLines)
+            QCOMPARE(captions(frame), opened);
+        // The last start-up steps ran.
+        QCOMPARE(frame.AdvOfficePager1->currentIndex(), 2);
+        QCOMPARE(frame.history().todayDay(), 0);
+
+        QVERIFY(frame.close());
+        QVERIFY(f.prompter.errors.isEmpty());
+        const QStringList lines = crlfLines(path);
+        QCOMPARE(lines.size(), 36);
+        if (keepFirstLines) {
+            QCOMPARE(lines.at(0), PageA);
+            QCOMPARE(lines.at(2), QString()); // the search page as read, not the default
+        }
+        QCOMPARE(lines.mid(4, 4), QStringList({QString::number(frame.x()), QString::number(frame.y()),
+                                               QString::number(frame.height()),
+                                               QString::number(frame.width())}));
+    }
+
+    // ------------------------------------------------------------ address box
+
+    void enterOpensExactlyWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");
+
+        QTest::newRow("an address, Return") << "http://typed.example/x?y=1" << int(Qt::Key_Return);
+        QTest::newRow("an address, keypad Enter") << "www.typed.example" << int(Qt::Key_Enter);
+        QTest::newRow("an open window's title") << "Page A" << int(Qt::Key_Return);
+        QTest::newRow("an open window's title in another case") << "PAGE A" << int(Qt::Key_Return);
+        QTest::newRow("blanks kept") << "  two words " << int(Qt::Key_Return);
+    }
+
+    void enterOpensExactlyWhatWasTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        TChildWin1 *a = openLoaded(frame, QStringLiteral("Page A"), PageA);
+        QLineEdit *edit = frame.CMBADDR->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(frame.CMBADDR->currentText(), typed);
+        QTest::keyClick(edit, Qt::Key(key));
+        QCOMPARE(frame.browserWindows().size(), 2);
+        QCOMPARE(frame.browserWindows().at(0), a);
+        QCOMPARE(frame.browserWindows().at(1)->windowTitle(), typed);
+        QCOMPARE(f.globals.PendingURL, typed);
+        QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(1));
+    }
+
+    void choosingAnEntryBringsItsWindowForward()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        TChildWin1 *a = openLoaded(frame, QStringLiteral("Page A"), PageA);
+        TChildWin1 *b = openLoaded(frame, QStringLiteral("Page B"), PageB);
+        QCOMPARE(frame.activeBrowserWindow(), b);
+        QCOMPARE(frame.CMBADDR->count(), 2);
+
+        frame.CMBADDR->showPopup();
+        QAbstractItemView *list = frame.CMBADDR->view();
+        QTRY_VERIFY(list->isVisible());
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_COMPARE(frame.activeBrowserWindow(), a);
+        QCOMPARE(frame.browserWindows().size(), 2);
+        QCOMPARE(f.globals.CurrentURL, PageA);
+        QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("Page A"));
+    }
+
+    void goButton_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("opened");
+
+        QTest::newRow("http address") << "http://go.example/" << "http://go.example/";
+        QTest::newRow("www address") << "www.go.example" << "www.go.example";
+        QTest::newRow("an address that is not a title") << PageA << PageA;
+        QTest::newRow("a title in another case opens its page") << "pAGE a" << PageA;
+        QTest::newRow("the active window's title") << "Page B" << PageB;
+        QTest::newRow("other text") << "no such window" << "no such window";
+        QTest::newRow("a part of a title") << "Page" << "Page";
+    }
+
+    void goButton()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, opened);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        openLoaded(frame, QStringLiteral("Page A"), PageA);
+        openLoaded(frame, QStringLiteral("Page B"), PageB);
+        QCOMPARE(f.globals.CurrentURL, PageB);
+        frame.CMBADDR->setEditText(text);
+        QTest::mouseClick(frame.toolButton(QStringLiteral("TGoBtn")), Qt::LeftButton);
+        QCOMPARE(frame.browserWindows().size(), 3);
+        QCOMPARE(frame.browserWindows().at(2)->windowTitle(), opened);
+        QCOMPARE(f.globals.PendingURL, opened);
+    }
+
+    // ------------------------------------------------------------ toolbar and menu commands
+
+    void switchButton()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({PageA});
+        TKavimo1 &frame = f.start();
+        QToolButton *button = frame.toolButton(QStringLiteral("TSwitchBtn"));
+        const QImage on = QImage(f.folder() + QStringLiteral("/Bmps/BulbOn.Bmp")).convertToFormat(QImage::Format_ARGB32);
+        const QImage off = QImage(f.folder() + QStringLiteral("/Bmps/BulbOff.Bmp")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!on.isNull() && !off.isNull() && on != off);
+        QCOMPARE(imageOf(button->icon(), on.size()), on);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(imageOf(button->icon(), off.size()), off);
+        QVERIFY(!f.globals.OpenInNewWindow);
+        QPointer<TChildWin1> replaced = frame.browserWindows().at(0);
+        frame.OpenWebPage(PageB);
+        QCOMPARE(captions(frame), QStringList{PageB});
+        QTRY_VERIFY(replaced.isNull());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(imageOf(button->icon(), on.size()), on);
+        QVERIFY(f.globals.OpenInNewWindow);
+        frame.OpenWebPage(PageC);
+        QCOMPARE(captions(frame), QStringList({PageB, PageC}));
+    }
+
+    void commandsOpenTheirPage_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QString>("opened"); // %1: the program folder
+
+        const QString help = QStringLiteral("file://%1/Help/Index.Htm");
+        QTest::newRow("New") << "TNewWinBtn" << QKeySequence() << "http://start.example/";
+        QTest::newRow("Home") << "THomeBtn" << QKeySequence() << "http://home.example/";
+        QTest::newRow("Find") << "TSearchBtn" << QKeySequence() << "http://search.example/";
+        QTest::newRow("Help") << "THelpBtn" << QKeySequence() << help;
+        QTest::newRow("Ctrl+N") << QString() << QKeySequence(Qt::CTRL | Qt::Key_N) << "http://start.example/";
+        QTest::newRow("F1") << QString() << QKeySequence(Qt::Key_F1) << help;
+    }
+
+    void commandsOpenTheirPage()
+    {
+        QFETCH(QString, button);
+        QFETCH(QKeySequence, keys);
+        QFETCH(QString, opened);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({PageA});
+        QVERIFY(QDir(f.folder()).mkdir(QStringLiteral("Help")));
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/Help/Index.Htm"), "<title>Contents</title>"));
+        TKavimo1 &frame = f.start();
+        f.globals.StartPage1 = QStringLiteral("http://start.example/");
+        f.globals.HomePage = QStringLiteral("http://home.example/");
+        f.globals.SearchPage = QStringLiteral("http://search.example/");
+        if (keys.isEmpty()) {
+            QTest::mouseClick(frame.toolButton(button), Qt::LeftButton);
+        } else {
+            frame.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&frame));
+            QTest::keySequence(&frame, keys);
+        }
+        QCOMPARE(captions(frame), QStringList({PageA, opened.replace(QStringLiteral("%1"), f.folder())}));
+        QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(1));
+    }
+
+    void openFile_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a file chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void openFile()
+    {
+        QFETCH(bool, chosen);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        const QString path = f.folder() + QStringLiteral("/WebPages/Saved Page.htm");
+        TKavimo1 &frame = f.start();
+        QVERIFY(writeBytes(path, "<title>Saved</title>"));
+        const QString home = f.globals.HomePage;
+        f.prompter.fileName = chosen ? path : QString();
+        frame.menuAction(QStringLiteral("OpenFile1"))->trigger();
+        QCOMPARE(f.globals.HomePage, chosen ? path : home);
+        QCOMPARE(captions(frame), chosen ? QStringList{path} : QStringList{});
+        if (chosen)
+            QCOMPARE(fakeOf(frame.browserWindows().at(0))->calls,
+                     QStringList{QStringLiteral("navigate ") + QUrl::fromLocalFile(path).toString()});
+    }
+
+    void previousAndNextCycle_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+
+        QTest::newRow("next") << "TNextBtn" << 0 << 1;
+        QTest::newRow("next wraps to the first") << "TNextBtn" << 2 << 0;
+        QTest::newRow("previous") << "TPrevBtn" << 2 << 1;
+        QTest::newRow("previous wraps to the last") << "TPrevBtn" << 0 << 2;
+    }
+
+    void previousAndNextCycle()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({PageA, PageB, PageC});
+        TKavimo1 &frame = f.start();
+        const QList<TChildWin1 *> windows = frame.browserWindows();
+        QCOMPARE(windows.size(), 3);
+        activateWindowOf(frame, windows.at(from));
+        QCOMPARE(frame.activeBrowserWindow(), windows.at(from));
+        QTest::mouseClick(frame.toolButton(button), Qt::LeftButton);
+        QCOMPARE(frame.activeBrowserWindow(), windows.at(to));
+        QCOMPARE(frame.browserWindows(), windows);
+    }
+
+    void arrangeCommandsFollowTheWindows()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        const QStringList names{"Cascade1", "TileHorizontally1", "TileVertically1"};
+        for (const QString &name : names)
+            QVERIFY2(!frame.menuAction(name)->isEnabled(), qPrintable(name));
+        frame.OpenWebPage(PageA);
+        for (const QString &name : names)
+            QVERIFY2(frame.menuAction(name)->isEnabled(), qPrintable(name));
+        frame.browserWindows().at(0)->parentWidget()->close();
+        QTRY_VERIFY(frame.browserWindows().isEmpty());
+        for (const QString &name : names)
+            QTRY_VERIFY2(!frame.menuAction(name)->isEnabled(), qPrintable(name));
+
+        // With two windows the tiles share the area without overlapping.
+        frame.OpenWebPage(PageA);
+        frame.OpenWebPage(PageB);
+        const QRect area = frame.MdiArea->viewport()->rect();
+        auto geometries = [&] {
+            QList<QRect> list;
+            for (TChildWin1 *window : frame.browserWindows())
+                list << window->parentWidget()->geometry();
+            return list;
+        };
+        frame.menuAction(QStringLiteral("TileVertically1"))->trigger();
+        QCOMPARE(geometries(), QList<QRect>({QRect(0, 0, area.width() / 2, area.height()),
+                                             QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height())}));
+        frame.menuAction(QStringLiteral("TileHorizontally1"))->trigger();
+        QCOMPARE(geometries(), QList<QRect>({QRect(0, 0, area.width(), area.height() / 2),
+                                             QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2)}));
+    }
+
+    void clipboardCommands_data()
+    {
+        QTest::addColumn<bool>("withWindow");
+        QTest::addColumn<bool>("boxFocused");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("clipboard"); // after the command
+        QTest::addColumn<QString>("box");       // after the command
+        QTest::addColumn<QStringList>("commands"); // what the control was asked
+
+        const QString box = QStringLiteral("http://box.example/");
+        const QString clip = QStringLiteral("http://clip.example/");
+        const QStringList none;
+        QTest::newRow("copy, no window") << false << true << "Copy1" << box << box << none;
+        QTest::newRow("cut, no window") << false << true << "Cut1" << box << QString() << none;
+        QTest::newRow("paste, no window") << false << true << "Paste1" << clip << clip << none;
+        QTest::newRow("copy, window, box focused") << true << true << "Copy1" << box << box << none;
+        QTest::newRow("cut, window, box focused") << true << true << "Cut1" << box << QString() << none;
+        QTest::newRow("paste, window, box focused") << true << true << "Paste1" << clip << clip << none;
+        QTest::newRow("copy, window, box not focused")
+            << true << false << "Copy1" << clip << box << QStringList{"exec 2"};
+        QTest::newRow("paste, window, box not focused")
+            << true << false << "Paste1" << clip << box << QStringList{"exec 3"};
+        QTest::newRow("cut, window, box not focused")
+            << true << false << "Cut1" << clip << box << QStringList{"exec 1"};
+    }
+
+    void clipboardCommands()
+    {
+        QFETCH(bool, withWindow);
+        QFETCH(bool, boxFocused);
+        QFETCH(QString, action);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, box);
+        QFETCH(QStringList, commands);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions(withWindow ? QStringList{PageA} : QStringList{});
+        TKavimo1 &frame = f.start();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QApplication::clipboard()->setText(QStringLiteral("http://clip.example/"));
+        frame.CMBADDR->setEditText(QStringLiteral("http://box.example/"));
+        QLineEdit *edit = frame.CMBADDR->lineEdit();
+        if (boxFocused)
+            edit->setFocus();
+        else
+            frame.browserWindows().at(0)->setFocus();
+        QTRY_COMPARE(edit->hasFocus(), boxFocused);
+
+        frame.menuAction(action)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QCOMPARE(frame.CMBADDR->currentText(), box);
+        if (withWindow)
+            QCOMPARE(fakeOf(frame.browserWindows().at(0))->calls.filter(QStringLiteral("exec ")), commands);
+    }
+
+    // ------------------------------------------------------------ layout helpers
+
+    void addressBoxFollowsTheFrameWidth_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addColumn<int>("boxWidth");
+
+        QTest::newRow("1000 wide") << QList<int>{1000} << 200;
+        QTest::newRow("1234 wide") << QList<int>{1234} << 434;
+        QTest::newRow("800 keeps the last width") << QList<int>{1000, 800} << 200;
+        QTest::newRow("narrower keeps the last width") << QList<int>{1200, 700} << 400;
+    }
+
+    void addressBoxFollowsTheFrameWidth()
+    {
+        QFETCH(QList<int>, widths);
+        QFETCH(int, boxWidth);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        for (int width : widths) {
+            frame.resize(width, 700);
+            QTRY_COMPARE(frame.width(), width);
+        }
+        QTRY_COMPARE(frame.CMBADDR->width(), boxWidth);
+    }
+
+    void lastCharPos_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QChar>("ch");
+        QTest::addColumn<int>("position");
+
+        QTest::newRow("last of several") << "a.b.c" << QChar('.') << 4;
+        QTest::newRow("first character") << ".abc" << QChar('.') << 1;
+        QTest::newRow("last character") << "abc." << QChar('.') << 4;
+        QTest::newRow("none") << "abc" << QChar('.') << -1;
+        QTest::newRow("empty") << "" << QChar('.') << -1;
+    }
+
+    void lastCharPos()
+    {
+        QFETCH(QString, text);
+        QFETCH(QChar, ch);
+        QFETCH(int, position);
+        QCOMPARE(TKavimo1::LastCharPos(text, ch), position);
+    }
+
+    void showWindowByCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("shown"); // the window brought forward, -1 for none
+
+        QTest::newRow("exact") << "Page A" << 0;
+        QTest::newRow("lower case") << "page a" << 0;
+        QTest::newRow("upper case, the second window") << "PAGE B" << 1;
+        QTest::newRow("a part of a title") << "Page" << -1;
+        QTest::newRow("an address") << PageA << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+
+    void showWindowByCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, shown);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        const QList<TChildWin1 *> windows{openLoaded(frame, QStringLiteral("Page A"), PageA),
+                                          openLoaded(frame, QStringLiteral("Page B"), PageB)};
+        // Start from the other window, so bringing one forward shows.
+        TChildWin1 *before = windows.at(shown == 0 ? 1 : 0);
+        activateWindowOf(frame, before);
+        QCOMPARE(frame.ShowWindowByCaption(caption), shown >= 0);
+        QCOMPARE(frame.activeBrowserWindow(), shown >= 0 ? windows.at(shown) : before);
+        QCOMPARE(frame.browserWindows().size(), 2);
+    }
+
+    void statusClock()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        for (const QDateTime &time : {QDateTime(QDate(2026, 12, 12), QTime(10, 11, 12)),
+                                      QDateTime(QDate(2027, 1, 2), QTime(23, 4, 5))}) {
+            f.clock.time = time;
+            frame.Timer1Timer();
+            QCOMPARE(frame.StatusPanel1->text(), QString(9, QLatin1Char(' ')) + LocaleText::shortDate(time.date())
+                                                     + QLatin1Char(' ') + LocaleText::longTime(time.time()));
+        }
+    }
+
+    // ------------------------------------------------------------ History page
+
+    void historyDoubleClick_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("onDay");
+
+        QTest::newRow("a page") << "Page A" << PageA << false;
+        QTest::newRow("a title with dashes")
+            << "Well-known - News - Today" << "http://b.example/a-b/c" << false;
+        QTest::newRow("a day opens nothing") << "Page A" << PageA << true;
+    }
+
+    void historyDoubleClick()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, address);
+        QFETCH(bool, onDay);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        QVERIFY(!f.globals.HistoryChanged);
+        openLoaded(frame, title, address);
+
+        // The finished page is recorded under today's node.
+        const HistoryModel &model = *frame.historyModel();
+        const int today = frame.history().todayDay();
+        const QModelIndex day = model.indexOf(today);
+        QCOMPARE(day.data().toString(), todayText(f));
+        QCOMPARE(model.rowCount(day), 1);
+        const QModelIndex page = model.indexOf(today, 0);
+        QCOMPARE(page.data().toString(), title + " - " + address + " - " + frame.NowText());
+        QVERIFY(f.globals.HistoryChanged);
+
+        const QModelIndex target = onDay ? day : page;
+        const QPoint at = historyNodeCenter(frame, target);
+        QTest::mouseClick(frame.TreeView5->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(frame.HistoryLabel->text(), target.data().toString());
+        QTest::mouseDClick(frame.TreeView5->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(captions(frame), onDay ? QStringList{title} : QStringList({title, address}));
+    }
+
+    void historyDelete_data()
+    {
+        QTest::addColumn<bool>("earlierDay"); // else today's page
+        QTest::addColumn<bool>("answer");
+
+        QTest::newRow("today's page, Yes") << false << true;
+        QTest::newRow("today's page, No") << false << false;
+        QTest::newRow("an earlier day, Yes") << true << true;
+    }
+
+    void historyDelete()
+    {
+        QFETCH(bool, earlierDay);
+        QFETCH(bool, answer);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"), EarlierHistory));
+        TKavimo1 &frame = f.start();
+        openLoaded(frame, QStringLiteral("Page A"), PageA);
+        f.globals.HistoryChanged = false;
+        const HistoryModel &model = *frame.historyModel();
+        const QStringList before = treeOf(model);
+        const QString pageA = "Page A - " + PageA + " - " + frame.NowText();
+        QCOMPARE(before, QStringList({"D EARLIER DAY", "P Old - http://old.example/ - earlier",
+                                      "D " + todayText(f), "P " + pageA}));
+
+        const QModelIndex target = earlierDay ? model.indexOf(0) : model.indexOf(1, 0);
+        const QString text = target.data().toString();
+        QTest::mouseClick(frame.TreeView5->viewport(), Qt::LeftButton, {}, historyNodeCenter(frame, target));
+        QCOMPARE(frame.TreeView5->currentIndex(), target);
+        QCOMPARE(frame.HistoryLabel->text(), text);
+        f.prompter.answer = answer;
+        QTest::keyClick(frame.TreeView5, Qt::Key_Delete);
+        QCOMPARE(f.prompter.questions,
+                 QStringList{"Do You want to Delete the Web Page from History - " + text + " ?"});
+        QCOMPARE(f.globals.HistoryChanged, answer);
+        QStringList after = before;
+        if (answer && earlierDay)
+            after.remove(0, 2);
+        else if (answer)
+            after.removeLast();
+        QCOMPARE(treeOf(model), after);
+    }
+
+    void historyClear_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+
+    void historyClear()
+    {
+        QFETCH(bool, answer);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        const QString path = f.folder() + QStringLiteral("/History.Ini");
+        const QByteArray kept = EarlierHistory + "## EARLIER DAY 2\r\nOlder - http://older.example/ - earlier\r\n";
+        QVERIFY(writeBytes(path, kept));
+        TKavimo1 &frame = f.start();
+        const QStringList before = treeOf(*frame.historyModel());
+        QCOMPARE(before.size(), 5);
+        frame.AdvOfficePager1->setCurrentIndex(5);
+        f.prompter.answer = answer;
+        QTest::mouseClick(frame.THistClrBtn, Qt::LeftButton);
+        QCOMPARE(f.prompter.questions, QStringList{"Do You want to Clear All Browsing History ?"});
+        QCOMPARE(treeOf(*frame.historyModel()), answer ? QStringList{"D " + todayText(f)} : before);
+        QCOMPARE(f.globals.HistoryChanged, answer);
+
+        QVERIFY(frame.close());
+        if (answer)
+            QCOMPARE(crlfLines(path), QStringList{"## " + todayText(f)});
+        else
+            QCOMPARE(readBytes(path), kept);
+    }
+};
+
+KAVIMO_TEST(TestFrame)
+#include "tst_Frame.moc"
