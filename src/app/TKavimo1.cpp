@@ -115,6 +115,7 @@ TKavimo1::TKavimo1(TGlobals &globals, Prompter &prompter, const Clock &clock,
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TKavimo1::Timer1Timer);
     Timer1->start();
+    Timer1Timer();
 
     subWindowsChanged();
 }

@@ -4,6 +4,7 @@
 
 #include "FakeBrowserControl.h"
 #include "FrameFixture.h"
+#include "ModelText.h"
 #include "TestRegistry.h"
 #include "app/HistoryModel.h"
 #include "browser/TChildWin1.h"
@@ -105,18 +106,6 @@ bool setSearchPage(const QString &path, const QString &page)
 QImage imageOf(const QIcon &icon, const QSize &size)
 {
     return icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-QStringList treeOf(const QAbstractItemModel &model)
-{
-    QStringList lines;
-    for (int d = 0; d < model.rowCount(); ++d) {
-        const QModelIndex day = model.index(d, 0);
-        lines << QStringLiteral("D ") + day.data().toString();
-        for (int p = 0; p < model.rowCount(day); ++p)
-            lines << QStringLiteral("P ") + model.index(p, 0, day).data().toString();
-    }
-    return lines;
 }
 
 QString todayText(const FrameFixture &f)

@@ -1,3 +1,4 @@
+#include "ModelText.h"
 #include "TestRegistry.h"
 
 #include "app/HistoryModel.h"
@@ -23,19 +24,6 @@ QStringList treeOf(const HistoryStore &store)
         lines << QStringLiteral("D ") + day.text;
         for (const QString &page : day.pages)
             lines << QStringLiteral("P ") + page;
-    }
-    return lines;
-}
-
-// The same, as the model shows it.
-QStringList treeOf(const HistoryModel &model)
-{
-    QStringList lines;
-    for (int d = 0; d < model.rowCount(); ++d) {
-        const QModelIndex day = model.index(d, 0);
-        lines << QStringLiteral("D ") + day.data().toString();
-        for (int p = 0; p < model.rowCount(day); ++p)
-            lines << QStringLiteral("P ") + model.index(p, 0, day).data().toString();
     }
     return lines;
 }

@@ -293,22 +293,38 @@ private slots:
         QVERIFY2(text.contains(QRegularExpression(QStringLiteral("Size: [0-9,.]+ bytes"))), qPrintable(text));
     }
 
-    void linksToNewWindowsOpenThroughTheFrame()
+    void followingLinks_data()
     {
-        m_server.addHtml(QStringLiteral("/popup.html"), QStringLiteral("Popup"),
-                         QStringLiteral("<a id=\"p\" target=\"_blank\" href=\"/d.html\" "
-                                        "style=\"display:block;width:100%;height:300px\">open</a>"));
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("windows");
+        QTest::newRow("in the same window") << QString() << 1;
+        QTest::newRow("in a new window") << QStringLiteral("_blank") << 2;
+    }
+
+    void followingLinks()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, windows);
+        m_server.addHtml(QStringLiteral("/links.html"), QStringLiteral("Links"),
+                         QStringLiteral("<a target=\"%1\" href=\"/d.html\" "
+                                        "style=\"display:block;width:100%;height:300px\">open</a>").arg(target));
         FrameFixture f;
-        f.writeOptions({page("/popup.html")});
+        f.writeOptions({page("/links.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
-        TChildWin1 *window = frame.browserWindows().at(0);
-        QWidget *view = window->control()->focusProxy();
+        QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(0)->windowTitle(), QStringLiteral("Links"), kLoadTimeout);
+        QWidget *view = frame.browserWindows().at(0)->control()->focusProxy();
         QTRY_VERIFY(view && view->isVisible());
-        QWidget *target = view->focusProxy() ? view->focusProxy() : view;
-        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(50, 50));
-        waitLoaded(frame, 2);
-        QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(1)->windowTitle(), QStringLiteral("Page D"), kLoadTimeout);
+        QWidget *surface = view->focusProxy() ? view->focusProxy() : view;
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+        waitLoaded(frame, windows);
+        TChildWin1 *shown = frame.browserWindows().constLast();
+        QTRY_COMPARE_WITH_TIMEOUT(shown->windowTitle(), QStringLiteral("Page D"), kLoadTimeout);
+        verifyPaired(frame);
+        QCOMPARE(frame.AdvOfficeMDITabSet1->tabText(windows - 1), QStringLiteral("Page D"));
+        const HistoryDay &today = frame.history().days().at(frame.history().todayDay());
+        QTRY_COMPARE_WITH_TIMEOUT(today.pages.filter(QStringLiteral("Page D - ")).size(), 1, kLoadTimeout);
+        QCOMPARE(today.pages.filter(QStringLiteral("Links - ")).size(), 1);
     }
 };
 
