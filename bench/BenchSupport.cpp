@@ -42,7 +42,8 @@ bool prepareProgramFolder(const QString &folder, const QStringList &startPages)
             QFile::copy(it.filePath(), to + QLatin1Char('/') + it.fileName());
         }
     }
-    return FrameFixture::writeOptionsFile(folder, startPages);
+    // The frame at its designed size, as a first start shows it.
+    return FrameFixture::writeOptionsFile(folder, startPages, QString(), SavedPlacement{40, 40, 856, 966});
 }
 
 qint64 treePssKb(qint64 root)

@@ -14,7 +14,8 @@ constexpr int HistoryPagesPerDay = 100;
 bool writeHistory(const QString &path);
 
 // Copies the program's data folders (Bmps, Help) from the build folder into folder and
-// writes an Options.INI whose start pages are startPages (no search page).
+// writes an Options.INI whose start pages are startPages (no search page), with the
+// frame at its designed size.
 bool prepareProgramFolder(const QString &folder, const QStringList &startPages);
 
 // The proportional set size of process pid and all its descendants, in kB.

@@ -30,7 +30,7 @@ void FrameFixture::writeOptions(const QStringList &startPages, const QString &la
 }
 
 bool FrameFixture::writeOptionsFile(const QString &folder, const QStringList &startPages,
-                                    const QString &lastPage)
+                                    const QString &lastPage, const SavedPlacement &placement)
 {
     TGlobals options;
     options.SetDefaultColors();
@@ -41,7 +41,7 @@ bool FrameFixture::writeOptionsFile(const QString &folder, const QStringList &st
     options.StartPage4 = startPages.value(3);
     options.LastPage = lastPage;
     options.SearchPage.clear();
-    return options.SaveOptions(folder + QLatin1String("/Options.INI"), SavedPlacement{10, 10, 800, 1100});
+    return options.SaveOptions(folder + QLatin1String("/Options.INI"), placement);
 }
 
 TKavimo1 &FrameFixture::start()

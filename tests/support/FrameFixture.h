@@ -25,7 +25,8 @@ public:
     // the machine is asked for) before the frame starts.
     void writeOptions(const QStringList &startPages, const QString &lastPage = QString());
     static bool writeOptionsFile(const QString &folder, const QStringList &startPages,
-                                 const QString &lastPage = QString());
+                                 const QString &lastPage = QString(),
+                                 const SavedPlacement &placement = {10, 10, 800, 1100});
     // Creates and shows the frame, running its start-up.
     TKavimo1 &start();
 
