@@ -202,6 +202,8 @@ void TKavimo1::buildToolbar()
     CMBADDR->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CMBADDR->setMinimumContentsLength(20);
     CMBADDR->setToolTip(QStringLiteral("Enter a Web Address and press Enter, or choose an open Web Page"));
+    // The keyboard focus rests on the combo box, which passes keys on to its line edit.
+    CMBADDR->installEventFilter(this);
     CMBADDR->lineEdit()->installEventFilter(this);
     connect(CMBADDR, &QComboBox::activated, this, [this](int index) {
         ShowWindowByCaption(CMBADDR->itemText(index));
@@ -938,7 +940,8 @@ bool TKavimo1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         // Enter opens exactly what was typed; it never looks at the window titles.
-        if (watched == CMBADDR->lineEdit() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if ((watched == CMBADDR || watched == CMBADDR->lineEdit())
+            && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
             OpenWebPage(CMBADDR->currentText());
             return true;
         }

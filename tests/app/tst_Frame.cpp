@@ -418,11 +418,12 @@ private slots:
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         TChildWin1 *a = openLoaded(frame, QStringLiteral("Page A"), PageA);
-        QLineEdit *edit = frame.CMBADDR->lineEdit();
-        edit->clear();
-        QTest::keyClicks(edit, typed);
+        frame.CMBADDR->lineEdit()->clear();
+        // Keys go where the keyboard focus of the address box lives: the combo box,
+        // which hands them to its line edit.
+        QTest::keyClicks(frame.CMBADDR, typed);
         QCOMPARE(frame.CMBADDR->currentText(), typed);
-        QTest::keyClick(edit, Qt::Key(key));
+        QTest::keyClick(frame.CMBADDR, Qt::Key(key));
         QCOMPARE(frame.browserWindows().size(), 2);
         QCOMPARE(frame.browserWindows().at(0), a);
         QCOMPARE(frame.browserWindows().at(1)->windowTitle(), typed);
