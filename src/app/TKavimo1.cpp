@@ -628,7 +628,7 @@ void TKavimo1::placeNewWindow(QMdiSubWindow *sub)
     // New windows open at their designed size, each a step down and right of the last,
     // starting over at the top once the steps would leave the area. Windows opened
     // during start-up are placed once the frame has its final size.
-    const int n = int(m_tabWindows.size() - 1);
+    const int n = m_windowsPlaced++;
     auto place = [this, sub, n] {
         const int step = 26;
         const QRect area = MdiArea->viewport()->rect();

@@ -171,6 +171,7 @@ private:
     QMenu *m_windowMenu = nullptr;
     QList<QAction *> m_arrangeActions;
     QList<QWidget *> m_tabWindows; // the window of each tab, in tab order
+    int m_windowsPlaced = 0;       // where the next new window goes in the cascade
     bool m_started = false;
     bool m_firstPaint = false;
     bool m_settingsWritable = true;
