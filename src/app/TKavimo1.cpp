@@ -43,12 +43,15 @@ namespace {
 constexpr int kDesignedWidth = 966;
 constexpr int kDesignedHeight = 856;
 
+// The label over a page's tree: two lines at most, so that the tree below does not
+// jump when a longer text arrives.
 QLabel *makePageLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setWordWrap(true);
-    label->setMinimumHeight(25);
+    label->setFixedHeight(qMax(25, 2 * label->fontMetrics().lineSpacing() + 2));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 
@@ -963,8 +966,10 @@ void TKavimo1::AddHistoryEntry(const QString &entry)
 
 void TKavimo1::TreeView5Click(const QModelIndex &index)
 {
-    if (index.isValid())
-        HistoryLabel->setText(index.data().toString());
+    if (!index.isValid())
+        return;
+    HistoryLabel->setText(index.data().toString());
+    HistoryLabel->setToolTip(HistoryLabel->text());
 }
 
 void TKavimo1::TreeView5DblClick(const QModelIndex &index)
