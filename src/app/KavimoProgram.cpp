@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 
@@ -49,10 +50,15 @@ void KavimoProgram::start()
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // The engine's own data (cookies, cache) lives beside the program like the rest.
-    m_profile = new QWebEngineProfile(QStringLiteral("Kavimo"));
-    m_profile->setPersistentStoragePath(m_programFolder + QLatin1String("/Engine"));
-    m_profile->setCachePath(m_programFolder + QLatin1String("/Engine/Cache"));
+    // The engine's own data (cookies, cache) lives beside the program like the rest; in
+    // a folder that cannot be written it is kept in memory for the session.
+    if (QFileInfo(m_programFolder).isWritable()) {
+        m_profile = new QWebEngineProfile(QStringLiteral("Kavimo"));
+        m_profile->setPersistentStoragePath(m_programFolder + QLatin1String("/Engine"));
+        m_profile->setCachePath(m_programFolder + QLatin1String("/Engine/Cache"));
+    } else {
+        m_profile = new QWebEngineProfile;
+    }
 
     m_frame = std::make_unique<TKavimo1>(
         m_globals, m_prompter, m_clock,
