@@ -5,7 +5,7 @@
 KAVIMO_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  qt6-webengine-dev libqt6sql6-sqlite
+  qt6-declarative-dev qt6-webengine-dev libqt6sql6-sqlite
   xvfb xauth fonts-dejavu-core
 )
 
