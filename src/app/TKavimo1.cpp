@@ -633,6 +633,10 @@ void TKavimo1::placeNewWindow(QMdiSubWindow *sub)
     // during start-up are placed once the frame has its final size.
     const int n = m_windowsPlaced++;
     auto place = [this, sub, n] {
+        // A window maximised on opening gets its place for when it is restored.
+        const bool maximized = sub->isMaximized();
+        if (maximized)
+            sub->showNormal();
         const int step = 26;
         const QRect area = MdiArea->viewport()->rect();
         // Leave room for a few steps even when the designed size fills the area.
@@ -641,6 +645,8 @@ void TKavimo1::placeNewWindow(QMdiSubWindow *sub)
         const int steps = qMax(1, qMin((area.width() - size.width()) / step,
                                        (area.height() - size.height()) / step) + 1);
         sub->setGeometry(QRect(QPoint(n % steps * step, n % steps * step), size));
+        if (maximized)
+            sub->showMaximized();
     };
     if (isVisible())
         place();
@@ -743,7 +749,8 @@ bool TKavimo1::ShowWindowByCaption(const QString &Text)
     for (TChildWin1 *window : browserWindows()) {
         if (window->windowTitle().compare(Text, Qt::CaseInsensitive) == 0) {
             auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
-            sub->showNormal();
+            if (sub->isMinimized())
+                sub->showNormal();
             MdiArea->setActiveSubWindow(sub);
             // Activation normally updates the current page; do it also when the window
             // was already the active one.
