@@ -10,6 +10,7 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 WebEngineControl::WebEngineControl(QWebEngineProfile *profile, QWidget *parent)
@@ -149,7 +150,9 @@ void WebEngineControl::queryProperties(QueryCallback done)
         "  return JSON.stringify({type: document.contentType, size: size});"
         "})()");
     QPointer<WebEngineControl> self(this);
-    m_page->runJavaScript(script, [self, properties, done](const QVariant &result) mutable {
+    // In a world of its own, so that the page's scripts cannot change what is reported.
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                          [self, properties, done](const QVariant &result) mutable {
         if (!self)
             return;
         const QJsonObject object = QJsonDocument::fromJson(result.toString().toUtf8()).object();
