@@ -126,7 +126,6 @@ TKavimo1::TKavimo1(TGlobals &globals, Prompter &prompter, const Clock &clock,
 TKavimo1::~TKavimo1()
 {
     // Browser windows go with the frame without their close steps.
-    m_closingDown = true;
     MdiArea->disconnect(this);
     for (TChildWin1 *window : findChildren<TChildWin1 *>()) // also those closed but not yet deleted
         window->disconnect(this);
@@ -671,7 +670,7 @@ int TKavimo1::tabOf(QWidget *window) const
 
 void TKavimo1::subWindowActivated(QMdiSubWindow *sub)
 {
-    if (m_closingDown || !sub)
+    if (!sub)
         return;
     auto *window = qobject_cast<TChildWin1 *>(sub->widget());
     if (!window)

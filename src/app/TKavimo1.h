@@ -175,5 +175,4 @@ private:
     bool m_started = false;
     bool m_firstPaint = false;
     bool m_settingsWritable = true;
-    bool m_closingDown = false;
 };
