@@ -6,6 +6,7 @@
 #include "app/HistoryModel.h"
 #include "browser/BrowserControl.h"
 #include "browser/TChildWin1.h"
+#include "browser/WebEngineControl.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTest>
@@ -306,17 +309,16 @@ private slots:
         QFETCH(QString, target);
         QFETCH(int, windows);
         m_server.addHtml(QStringLiteral("/links.html"), QStringLiteral("Links"),
-                         QStringLiteral("<a target=\"%1\" href=\"/d.html\" "
-                                        "style=\"display:block;width:100%;height:300px\">open</a>").arg(target));
+                         QStringLiteral("<a id=\"l\" target=\"%1\" href=\"/d.html\">open</a>").arg(target));
         FrameFixture f;
         f.writeOptions({page("/links.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
         QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(0)->windowTitle(), QStringLiteral("Links"), kLoadTimeout);
-        QWidget *view = frame.browserWindows().at(0)->control()->focusProxy();
-        QTRY_VERIFY(view && view->isVisible());
-        QWidget *surface = view->focusProxy() ? view->focusProxy() : view;
-        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, 50));
+        // The link is followed as the page's own click on it: a mouse click from outside
+        // may arrive before the engine has laid the page out.
+        auto *control = static_cast<WebEngineControl *>(frame.browserWindows().at(0)->control());
+        control->view()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
         waitLoaded(frame, windows);
         TChildWin1 *shown = frame.browserWindows().constLast();
         QTRY_COMPARE_WITH_TIMEOUT(shown->windowTitle(), QStringLiteral("Page D"), kLoadTimeout);
