@@ -750,10 +750,12 @@ bool TKavimo1::ShowWindowByCaption(const QString &Text)
             auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
             if (sub->isMinimized())
                 sub->showNormal();
-            MdiArea->setActiveSubWindow(sub);
-            // Activation normally updates the current page; do it also when the window
-            // was already the active one.
-            window->FormActivate();
+            // Activating a window updates the current page; one that is already the
+            // active window is not activated again, so it updates it here.
+            if (MdiArea->currentSubWindow() == sub)
+                window->FormActivate();
+            else
+                MdiArea->setActiveSubWindow(sub);
             return true;
         }
     }
