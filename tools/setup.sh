@@ -35,8 +35,10 @@ kavimo_sandbox() {
 
 kavimo_build() {
   KAVIMO_BUILD="$KAVIMO_ROOT/build"
-  if [ ! -f "$KAVIMO_BUILD/build.ninja" ]; then
-    cmake -S "$KAVIMO_ROOT" -B "$KAVIMO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # KAVIMO_WARNINGS_AS_ERRORS=ON (as .ci/run sets it) makes every warning fail the build.
+  if [ ! -f "$KAVIMO_BUILD/build.ninja" ] || [ -n "${KAVIMO_WARNINGS_AS_ERRORS:-}" ]; then
+    cmake -S "$KAVIMO_ROOT" -B "$KAVIMO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DKAVIMO_WARNINGS_AS_ERRORS="${KAVIMO_WARNINGS_AS_ERRORS:-OFF}"
   fi
   cmake --build "$KAVIMO_BUILD" "$@"
 }

@@ -2,7 +2,7 @@
 
 #include "app/Globals.h"
 #include "common/Clock.h"
-#include "common/MessageBoxPrompter.h"
+#include "app/MessageBoxPrompter.h"
 
 #include <QString>
 #include <memory>

@@ -192,7 +192,7 @@ private slots:
         waitLoaded(frame, 5);
         QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().constLast()->windowTitle(), QStringLiteral("Page B"), kLoadTimeout);
         verifyPaired(frame);
-        for (const QString &title : {"Page C", "Page B", "Page A"}) {
+        for (const char *title : {"Page C", "Page B", "Page A"}) {
             for (TChildWin1 *window : frame.browserWindows()) {
                 if (window->windowTitle() == title) {
                     frame.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));

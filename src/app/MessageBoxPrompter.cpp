@@ -1,4 +1,4 @@
-#include "common/MessageBoxPrompter.h"
+#include "app/MessageBoxPrompter.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

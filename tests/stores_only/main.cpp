@@ -1,0 +1,43 @@
+// Links the store layer alone, with Qt Core, Gui and Sql but not Qt Widgets: a store that
+// used a widget would leave a symbol this program cannot resolve. It also exercises each
+// store once on a temporary folder, so the linker pulls every store in.
+
+#include "app/Globals.h"
+#include "app/HistoryStore.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+
+    TGlobals globals;
+    globals.ProgramFolder = dir.path();
+    globals.SetDefaultColors();
+    globals.SetDefaultOptions();
+    SavedPlacement placement{1, 2, 300, 400};
+    const QString options = dir.filePath(QStringLiteral("Options.INI"));
+    if (!globals.SaveOptions(options, placement) || !globals.SaveColors())
+        return 2;
+    TGlobals reread;
+    reread.ProgramFolder = dir.path();
+    SavedPlacement back;
+    if (reread.LoadOptions(options, back).isEmpty() || !reread.LoadColors() || back.SavedWidth != 400)
+        return 3;
+
+    HistoryStore history;
+    history.AddHistoryDay(QStringLiteral("1/2/26"));
+    history.AddHistoryEntry(QStringLiteral("A - http://a/ - now"));
+    const QString historyPath = dir.filePath(QStringLiteral("History.Ini"));
+    HistoryStore reloaded;
+    if (!history.SaveHistory(historyPath) || !reloaded.LoadHistory(historyPath) || reloaded.days().size() != 1)
+        return 4;
+
+    std::puts("the stores link and work without Qt Widgets");
+    return 0;
+}
