@@ -125,6 +125,7 @@ bool HistoryStore::AddHistoryEntry(const QString &entry)
     pages.append(entry);
     if (m_observer)
         m_observer->historyInserted();
+    emit changed();
     return true;
 }
 
@@ -159,6 +160,7 @@ void HistoryStore::remove(int day, int page, const QString &todayText)
         pages.removeAt(page);
         if (m_observer)
             m_observer->historyRemoved();
+        emit changed();
         return;
     }
 
@@ -177,6 +179,7 @@ void HistoryStore::remove(int day, int page, const QString &todayText)
     // Visits of the rest of the session still need a day to go to.
     if (wasToday)
         appendDay(todayText);
+    emit changed();
 }
 
 void HistoryStore::clear(const QString &todayText)
@@ -189,6 +192,7 @@ void HistoryStore::clear(const QString &todayText)
     m_headerlessFirstDay = false;
     if (m_observer)
         m_observer->historyReset();
+    emit changed();
 }
 
 QString HistoryStore::addressOfNode(const QString &nodeText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +16,13 @@ struct HistoryDay
 // The browsing history: a two-level tree of days and page visits, kept in History.Ini.
 // Absolute indexes count nodes in depth-first order over the whole tree, as the
 // History page numbers them.
-class HistoryStore
+class HistoryStore : public QObject
 {
+    Q_OBJECT
+
 public:
+    explicit HistoryStore(QObject *parent = nullptr) : QObject(parent) {}
+
     // Told before and after every change, so that a model can follow.
     class Observer
     {
@@ -67,6 +72,11 @@ public:
 
     // The address a double click on a node with this text opens, or an empty string.
     static QString addressOfNode(const QString &nodeText);
+
+signals:
+    // An entry was added, or entries removed or cleared: the kept file is out of date.
+    // Loading the file and making today's day are not changes of the user's history.
+    void changed();
 
 private:
     int findDay(const QString &dateText) const;
