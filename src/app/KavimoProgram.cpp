@@ -1,6 +1,7 @@
 #include "app/KavimoProgram.h"
 
 #include "app/TKavimo1.h"
+#include "app/MessageBoxPrompter.h"
 #include "app/TLoadForm1.h"
 #include "browser/WebEngineControl.h"
 
@@ -33,14 +34,45 @@ void KavimoProgram::prepareEngine()
 }
 
 KavimoProgram::KavimoProgram(const QString &programFolder)
-    : m_programFolder(programFolder)
+    : KavimoProgram(programFolder, Seams())
 {
+}
+
+KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
+    : m_seams(std::move(seams))
+    , m_paths(programFolder)
+    , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
+    , m_offline(m_paths.file(QStringLiteral("WebPages")))
+    , m_context{m_globals,
+                m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
+                m_seams.clock ? *m_seams.clock : m_systemClock,
+                m_paths,
+                m_history,
+                m_offline}
+{
+    m_globals.ProgramFolder = m_paths.folder();
+    // The stores say when they changed; the settings object keeps that for shutdown.
+    QObject::connect(&m_history, &HistoryStore::changed, [this] { m_globals.HistoryChanged = true; });
 }
 
 KavimoProgram::~KavimoProgram()
 {
     m_frame.reset();
     delete m_profile;
+}
+
+Workspace::ControlFactory KavimoProgram::engineControls()
+{
+    // The engine's own data (cookies, cache) lives beside the program like the rest; in
+    // a folder that cannot be written it is kept in memory for the session.
+    if (!m_seams.offTheRecord && QFileInfo(m_paths.folder()).isWritable()) {
+        m_profile = new QWebEngineProfile(QStringLiteral("Kavimo"));
+        m_profile->setPersistentStoragePath(m_paths.file(QStringLiteral("Engine")));
+        m_profile->setCachePath(m_paths.file(QStringLiteral("Engine/Cache")));
+    } else {
+        m_profile = new QWebEngineProfile;
+    }
+    return [profile = m_profile] { return new WebEngineControl(profile); };
 }
 
 void KavimoProgram::start()
@@ -50,20 +82,10 @@ void KavimoProgram::start()
     splash->repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // The engine's own data (cookies, cache) lives beside the program like the rest; in
-    // a folder that cannot be written it is kept in memory for the session.
-    if (QFileInfo(m_programFolder).isWritable()) {
-        m_profile = new QWebEngineProfile(QStringLiteral("Kavimo"));
-        m_profile->setPersistentStoragePath(m_programFolder + QLatin1String("/Engine"));
-        m_profile->setCachePath(m_programFolder + QLatin1String("/Engine/Cache"));
-    } else {
-        m_profile = new QWebEngineProfile;
-    }
-
-    m_frame = std::make_unique<TKavimo1>(
-        m_globals, m_prompter, m_clock,
-        [profile = m_profile] { return new WebEngineControl(profile); }, m_programFolder);
-    m_prompter.setParent(m_frame.get());
+    Workspace::ControlFactory controls = m_seams.controlFactory ? m_seams.controlFactory : engineControls();
+    m_frame = std::make_unique<TKavimo1>(m_context, std::move(controls));
+    if (m_messageBoxes)
+        m_messageBoxes->setParent(m_frame.get());
     m_frame->setSplash(splash);
     m_frame->show();
 }

@@ -1,26 +1,43 @@
 #pragma once
 
 #include "app/Globals.h"
+#include "app/HistoryStore.h"
+#include "app/KavimoContext.h"
+#include "browser/Workspace.h"
 #include "common/Clock.h"
-#include "app/MessageBoxPrompter.h"
+#include "common/ProgramPaths.h"
+#include "panel/OfflineStore.h"
 
 #include <QString>
 #include <memory>
 
+class MessageBoxPrompter;
 class QWebEngineProfile;
 class TKavimo1;
-class TLoadForm1;
 
-// The composition root: the settings object, the web engine profile, the splash and the
-// frame, created in the order the program starts them.
+// The composition root: builds the settings object, the stores, the prompter, the clock
+// and the program's paths once, then the splash and the frame, in the order the program
+// starts them. Tests and benchmarks build the program through here too, handing in
+// their own prompter, clock or browser control.
 class KavimoProgram
 {
 public:
+    // What a test may put in place of the program's own parts; empty means the real one.
+    struct Seams
+    {
+        Prompter *prompter = nullptr;
+        const Clock *clock = nullptr;
+        Workspace::ControlFactory controlFactory;
+        // Keep the engine's data (cookies, cache) in memory only.
+        bool offTheRecord = false;
+    };
+
     // Chooses how pages are drawn and how the engine spreads them over processes; call
     // before the application object exists.
     static void prepareEngine();
 
     explicit KavimoProgram(const QString &programFolder);
+    KavimoProgram(const QString &programFolder, Seams seams);
     ~KavimoProgram();
 
     // Shows the splash, creates the frame and shows it (which runs its start-up).
@@ -28,12 +45,19 @@ public:
 
     TKavimo1 *frame() const { return m_frame.get(); }
     TGlobals &globals() { return m_globals; }
+    KavimoContext &context() { return m_context; }
 
 private:
-    QString m_programFolder;
+    Workspace::ControlFactory engineControls();
+
+    Seams m_seams;
+    ProgramPaths m_paths;
     TGlobals m_globals;
-    Clock m_clock;
-    MessageBoxPrompter m_prompter;
+    Clock m_systemClock;
+    std::unique_ptr<MessageBoxPrompter> m_messageBoxes;
+    HistoryStore m_history;
+    OfflineStore m_offline;
+    KavimoContext m_context;
     QWebEngineProfile *m_profile = nullptr;
     std::unique_ptr<TKavimo1> m_frame;
 };

@@ -1,8 +1,9 @@
 #include "browser/TChildWin1.h"
 
+#include "app/ColourScheme.h"
 #include "app/Globals.h"
-#include "app/TKavimo1.h"
 #include "browser/BrowserControl.h"
+#include "browser/KavimoFrame.h"
 #include "common/FileNames.h"
 #include "common/Prompter.h"
 #include "common/WinColor.h"
@@ -37,21 +38,25 @@ const ButtonSpec kButtons[] = {
     {"SearchBtn", "Find", "Find Web Pages", QStyle::SP_FileDialogContentsView, "search16_h.bmp", &TChildWin1::SearchBtnClick},
     {"SaveBtn", "Save", "Save Document to Disk", QStyle::SP_DialogSaveButton, nullptr, &TChildWin1::SaveBtnClick},
     {"PrintBtn", "Print", "Print Document", QStyle::SP_FileDialogDetailedView, nullptr, &TChildWin1::PrintBtnClick},
-    {"CaptureBtn", "Capture", "Capture Web Page to a Picture (JPeg) File", QStyle::SP_DesktopIcon, nullptr, &TChildWin1::CaptureBtnClick},
+    // Shown disabled until page pictures can be kept.
+    {"CaptureBtn", "Capture", "Capture Web Page to a Picture (JPeg) File", QStyle::SP_DesktopIcon, nullptr, nullptr},
     {"PropTBtn", "Properties", "View Document Properties", QStyle::SP_FileDialogInfoView, nullptr, &TChildWin1::PropTBtnClick},
     {"HelpBtn", "Help", "Help with Browser Window", QStyle::SP_DialogHelpButton, nullptr, &TChildWin1::HelpBtnClick},
 };
 
 } // namespace
 
-TChildWin1::TChildWin1(TKavimo1 &frame, TGlobals &globals, BrowserControl *control,
-                       QWidget *parent)
+TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+                       BrowserControl *control, QWidget *parent)
     : QWidget(parent)
     , m_frame(frame)
-    , G(globals)
+    , m_globals(globals)
+    , m_prompter(prompter)
     , m_control(control)
     , m_toolbar(new QToolBar(this))
+    , m_caption(globals.PendingURL)
 {
+    setWindowTitle(m_caption);
     setAutoFillBackground(true);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(20, 20));
@@ -63,12 +68,15 @@ TChildWin1::TChildWin1(TKavimo1 &frame, TGlobals &globals, BrowserControl *contr
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         const QString picture = spec.picture
-            ? G.ProgramFolder + QLatin1String("/Bmps/") + QLatin1String(spec.picture)
+            ? m_globals.ProgramFolder + QLatin1String("/Bmps/") + QLatin1String(spec.picture)
             : QString();
         button->setIcon(spec.picture && QFileInfo::exists(picture)
                             ? QIcon(picture)
                             : style()->standardIcon(spec.icon));
-        connect(button, &QToolButton::clicked, this, spec.click);
+        if (spec.click)
+            connect(button, &QToolButton::clicked, this, spec.click);
+        else
+            button->setEnabled(false);
         m_toolbar->addWidget(button);
     }
 
@@ -83,7 +91,7 @@ TChildWin1::TChildWin1(TKavimo1 &frame, TGlobals &globals, BrowserControl *contr
     connect(m_control, &BrowserControl::titleChanged, this, &TChildWin1::TitleChange);
     connect(m_control, &BrowserControl::navigateComplete, this, &TChildWin1::NavigateComplete);
     connect(m_control, &BrowserControl::documentComplete, this, &TChildWin1::DocumentComplete);
-    connect(m_control, &BrowserControl::newWindowRequested, &m_frame, &TKavimo1::OpenWebPage);
+    connect(m_control, &BrowserControl::newWindowRequested, this, &TChildWin1::newWindowRequested);
 }
 
 QToolButton *TChildWin1::button(const QString &name) const
@@ -103,14 +111,13 @@ void TChildWin1::showEvent(QShowEvent *event)
 void TChildWin1::FormShow()
 {
     JustShown = true;
-    TileIndex = -1;
-    m_control->setHomeAndSearch(QUrl::fromUserInput(G.HomePage), QUrl::fromUserInput(G.SearchPage));
+    m_control->setHomeAndSearch(QUrl::fromUserInput(m_globals.HomePage), QUrl::fromUserInput(m_globals.SearchPage));
     // What the user typed becomes an address the way a browser's address box reads it:
     // "a.org", "www.a.org", a local file path, leading blanks and all.
-    const QUrl address = QUrl::fromUserInput(G.PendingURL);
+    const QUrl address = QUrl::fromUserInput(m_globals.PendingURL);
     if (address.isValid())
         m_control->navigate(address);
-    if (G.MaximizeWindows) {
+    if (m_globals.MaximizeWindows) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->showMaximized();
     }
@@ -118,112 +125,88 @@ void TChildWin1::FormShow()
 
 void TChildWin1::FormActivate()
 {
-    // The window's own tile and entry, not the first with an equal caption: two
-    // windows often show the same page.
-    if (TileIndex >= 0) {
-        m_frame.SelectPageTile(TileIndex);
-        m_frame.SetStatusText(QString(8, QLatin1Char(' ')) + m_control->locationName()
-                              + QLatin1String(" - ") + m_control->locationURL());
-    }
+    if (m_hasPage)
+        emit statusTextChanged(QString(8, QLatin1Char(' ')) + m_control->locationName()
+                               + QLatin1String(" - ") + m_control->locationURL());
     UpdateCurrentPage();
     PaintColours();
     const QString title = m_control->locationName();
     if (!JustShown && !title.trimmed().isEmpty())
-        m_frame.SetTabCaption(this, title);
+        setCaption(title);
     JustShown = false;
+}
+
+void TChildWin1::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    emit pageChanged();
 }
 
 void TChildWin1::TitleChange()
 {
     const QString title = m_control->locationName();
     setWindowTitle(title);
-    G.PageTitle = title;
-    if (TileIndex >= 0) {
-        m_frame.SetPageTile(TileIndex, title);
-        m_frame.SetTabCaption(this, title);
-    }
+    m_globals.PageTitle = title;
+    if (m_hasPage)
+        setCaption(title);
 }
 
 void TChildWin1::NavigateComplete()
 {
     const QString title = m_control->locationName();
-    m_frame.SetStatusText(title + QLatin1String(" - ") + m_control->locationURL());
-    if (TileIndex == -1) {
-        TileIndex = m_frame.AddPageTile(title);
-        // The active window's page is the one the address box and tiles show.
-        if (m_frame.activeBrowserWindow() == this)
-            m_frame.SelectPageTile(TileIndex);
-    } else
-        m_frame.SetPageTile(TileIndex, title);
-    m_frame.SetTabCaption(this, title);
+    emit statusTextChanged(title + QLatin1String(" - ") + m_control->locationURL());
+    m_caption = title;
+    m_hasPage = true;
+    emit pageChanged();
     UpdateCurrentPage();
 }
 
 void TChildWin1::DocumentComplete()
 {
-    // The entry names this window's own page: CurrentURL may already belong to
+    // The visit names this window's own page: CurrentURL may already belong to
     // another window that finished in the meantime.
-    m_frame.AddHistoryEntry(m_control->locationName() + QLatin1String(" - ")
-                            + m_control->locationURL() + QLatin1String(" - ")
-                            + m_frame.NowText());
+    emit documentCompleted(m_control->locationName(), m_control->locationURL());
 }
 
 void TChildWin1::UpdateCurrentPage()
 {
-    G.CurrentURL = m_control->locationURL();
-    G.CurrentTitle = m_control->locationName();
-    if (G.CurrentURL.compare(G.StartPage1, Qt::CaseInsensitive) != 0
-        && G.CurrentURL.compare(G.SearchPage, Qt::CaseInsensitive) != 0)
-        G.LastPage = G.CurrentURL;
+    m_globals.CurrentURL = m_control->locationURL();
+    m_globals.CurrentTitle = m_control->locationName();
+    if (m_globals.CurrentURL.compare(m_globals.StartPage1, Qt::CaseInsensitive) != 0
+        && m_globals.CurrentURL.compare(m_globals.SearchPage, Qt::CaseInsensitive) != 0)
+        m_globals.LastPage = m_globals.CurrentURL;
 }
 
 void TChildWin1::PaintColours()
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor::toQColor(G.MainWindowColor, pal));
-    pal.setColor(QPalette::WindowText, WinColor::toQColor(G.ButtonTextColor, pal));
+    pal.setColor(QPalette::Window, WinColor::toQColor(m_globals.MainWindowColor, pal));
+    pal.setColor(QPalette::WindowText, WinColor::toQColor(m_globals.ButtonTextColor, pal));
     setPalette(pal);
-    const QString face = WinColor::cssColor(G.ButtonColor, pal);
-    const QString faceTo = WinColor::cssColor(G.ButtonColorTo, pal);
-    // A glossy face: the gradient runs twice, the lower half mirroring the upper.
-    m_toolbar->setStyleSheet(
-        QStringLiteral("QToolBar { background: %1; border: none; }"
-                       "QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                       " stop:0 %2, stop:0.5 %3, stop:0.51 %2, stop:1 %3);"
-                       " color: %4; font-weight: %5; border: 1px solid %3; border-radius: 3px;"
-                       " padding: 1px 4px; margin: 1px; }"
-                       "QToolButton:hover { border-color: %4; }")
-            .arg(WinColor::cssColor(G.MainWindowColor, pal), face, faceTo,
-                 WinColor::cssColor(G.ButtonTextColor, pal),
-                 G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal")));
+    m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_globals, pal));
 }
 
 void TChildWin1::closeEvent(QCloseEvent *event)
 {
-    if (TileIndex >= 0)
-        m_frame.RemovePageTile(TileIndex);
-    TileIndex = -1;
-    m_frame.RemoveWindowTab(this);
+    emit closing();
     event->accept();
 }
 
 void TChildWin1::EditCut()
 {
-    // Like Copy and Paste, Cut acts on the address box while the user is typing there.
-    if (!m_frame.CutAddressBox())
-        m_control->exec(BrowserControl::Command::Cut);
+    m_control->exec(BrowserControl::Command::Cut);
 }
 
 void TChildWin1::EditCopy()
 {
-    if (!m_frame.CopyAddressBox())
-        m_control->exec(BrowserControl::Command::Copy);
+    m_control->exec(BrowserControl::Command::Copy);
 }
 
 void TChildWin1::EditPaste()
 {
-    if (!m_frame.PasteAddressBox())
-        m_control->exec(BrowserControl::Command::Paste);
+    m_control->exec(BrowserControl::Command::Paste);
 }
 
 void TChildWin1::BackBtnClick()
@@ -259,17 +242,17 @@ void TChildWin1::SearchBtnClick()
 void TChildWin1::SaveBtnClick()
 {
     const QString title = m_control->locationName();
-    const QString suggested = G.ProgramFolder + QLatin1String("/WebPages/")
+    const QString suggested = m_globals.ProgramFolder + QLatin1String("/WebPages/")
         + FileNames::bareName(title, QStringLiteral("Page")) + QLatin1String(".mht");
-    const QString path = m_frame.prompter().saveFileName(
+    const QString path = m_prompter.saveFileName(
         suggested, QStringLiteral("Web Archive (*.mht);;Web Page, complete (*.htm *.html)"));
     if (path.isEmpty())
         return; // cancelled
     m_control->savePage(path, [this, path](bool ok) {
         if (ok)
-            m_frame.AddOfflineNode(path);
+            emit pageSaved(path);
         else
-            m_frame.prompter().error(QStringLiteral("The page could not be saved as ") + path);
+            m_prompter.error(QStringLiteral("The page could not be saved as ") + path);
     });
 }
 
@@ -278,18 +261,13 @@ void TChildWin1::PrintBtnClick()
     m_control->exec(BrowserControl::Command::Print);
 }
 
-void TChildWin1::CaptureBtnClick()
-{
-    m_frame.CaptureWebPage(*this);
-}
-
 void TChildWin1::PropTBtnClick()
 {
     m_control->queryProperties([this](const BrowserControl::Properties &p) {
         const QString size = p.size < 0
             ? QStringLiteral("unknown")
             : QLocale::system().toString(p.size) + QStringLiteral(" bytes");
-        m_frame.prompter().information(QStringLiteral("Title: %1\nAddress: %2\nSize: %3\nType: %4")
+        m_prompter.information(QStringLiteral("Title: %1\nAddress: %2\nSize: %3\nType: %4")
                                            .arg(p.title, p.address, size, p.type));
     });
 }

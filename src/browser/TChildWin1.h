@@ -3,14 +3,14 @@
 #include <QWidget>
 
 class BrowserControl;
+class KavimoFrame;
+class Prompter;
 class QToolBar;
 class QToolButton;
 class TGlobals;
-class TKavimo1;
 
 // A browser window inside the frame: a toolbar of eleven buttons over the browser
-// control. It keeps its tile, its address box entry and its tab of the frame in step
-// with its page.
+// control. It announces what happens to its page; the frame's components follow.
 class TChildWin1 : public QWidget
 {
     Q_OBJECT
@@ -19,22 +19,27 @@ public:
     // The tag of a window opened for a list run.
     static constexpr int ListRunTag = 9999;
 
-    TChildWin1(TKavimo1 &frame, TGlobals &globals, BrowserControl *control,
-               QWidget *parent = nullptr);
+    // Opens G.PendingURL when first shown.
+    TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+               BrowserControl *control, QWidget *parent = nullptr);
 
-    // Index of this window's tile in the Web Pages tiles and of its address box entry;
-    // -1 until its first navigation has completed.
-    int TileIndex = -1;
     // True from the window's show until its first activation has run.
     bool JustShown = false;
     int Tag = 0;
+
+    // What the window's tile, address box entry and tab show: the address it was
+    // opened with until its first navigation completes, then its page title.
+    QString pageCaption() const { return m_caption; }
+    // True once its first navigation has completed: from then on it has a tile.
+    bool hasPage() const { return m_hasPage; }
 
     BrowserControl *control() const { return m_control; }
     QSize sizeHint() const override { return QSize(780, 450); }
     QToolButton *button(const QString &name) const;
 
-    // The frame calls these when the window becomes the active one and for the Edit menu.
+    // Run when the window becomes the active one.
     void FormActivate();
+    // The Edit menu's commands on the page.
     void EditCut();
     void EditCopy();
     void EditPaste();
@@ -47,9 +52,22 @@ public:
     void SearchBtnClick();
     void SaveBtnClick();
     void PrintBtnClick();
-    void CaptureBtnClick();
     void PropTBtnClick();
     void HelpBtnClick();
+
+signals:
+    // pageCaption() or hasPage() changed.
+    void pageChanged();
+    // The text the status bar shows for this window's page.
+    void statusTextChanged(const QString &text);
+    // The page finished loading: a visit for the history.
+    void documentCompleted(const QString &title, const QString &address);
+    // The page asked for a new window showing address.
+    void newWindowRequested(const QString &address);
+    // The page was saved to path.
+    void pageSaved(const QString &path);
+    // The window is closing; it goes a little later.
+    void closing();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,10 +80,14 @@ private:
     void DocumentComplete();
     void UpdateCurrentPage();
     void PaintColours();
+    void setCaption(const QString &caption);
 
-    TKavimo1 &m_frame;
-    TGlobals &G;
+    KavimoFrame &m_frame;
+    TGlobals &m_globals;
+    Prompter &m_prompter;
     BrowserControl *m_control;
     QToolBar *m_toolbar;
+    QString m_caption;
+    bool m_hasPage = false;
     bool m_shown = false;
 };

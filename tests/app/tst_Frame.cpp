@@ -7,6 +7,11 @@
 #include "ModelText.h"
 #include "TestRegistry.h"
 #include "app/HistoryModel.h"
+#include "app/HistoryPage.h"
+#include "browser/AddressBox.h"
+#include "browser/OpenPagesModel.h"
+#include "panel/OfflinePage.h"
+#include "panel/WebPagesPage.h"
 #include "browser/TChildWin1.h"
 #include "common/LineFile.h"
 #include "common/LocaleText.h"
@@ -66,7 +71,7 @@ TChildWin1 *openLoaded(TKavimo1 &frame, const QString &title, const QString &add
 
 void activateWindowOf(TKavimo1 &frame, TChildWin1 *window)
 {
-    frame.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+    frame.workspace()->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -117,9 +122,9 @@ QString todayText(const FrameFixture &f)
 QPoint historyNodeCenter(TKavimo1 &frame, const QModelIndex &index)
 {
     frame.AdvOfficePager1->setCurrentIndex(5);
-    frame.TreeView5->expandAll();
-    frame.TreeView5->scrollTo(index);
-    return frame.TreeView5->visualRect(index).center();
+    frame.historyPage()->TreeView5->expandAll();
+    frame.historyPage()->TreeView5->scrollTo(index);
+    return frame.historyPage()->TreeView5->visualRect(index).center();
 }
 
 } // namespace
@@ -215,10 +220,10 @@ private slots:
         f.clock.time = QDateTime(QDate(2027, 3, 4), QTime(14, 5, 6));
         TKavimo1 &frame = f.start();
         const QString today = LocaleText::shortDate(QDate(2027, 3, 4)).toUpper();
-        QCOMPARE(treeOf(*frame.historyModel()),
+        QCOMPARE(treeOf(*frame.historyPage()->model()),
                  QStringList({"D EARLIER DAY", "P Old - http://old.example/ - earlier", "D " + today}));
-        QCOMPARE(frame.history().todayDay(), 1);
-        QVERIFY(frame.HistoryLabel->text().isEmpty());
+        QCOMPARE(frame.historyPage()->model()->store().todayDay(), 1);
+        QVERIFY(frame.historyPage()->HistoryLabel->text().isEmpty());
     }
 
     // ------------------------------------------------------------ shutdown
@@ -261,8 +266,8 @@ private slots:
         if (how == QLatin1String("close")) {
             QVERIFY(frame.close());
         } else if (how == QLatin1String("Exit1")) {
-            QCOMPARE(frame.menuAction(QStringLiteral("Exit1"))->shortcut(), QKeySequence(Qt::Key_F12));
-            frame.menuAction(QStringLiteral("Exit1"))->trigger();
+            QCOMPARE(frame.action(QStringLiteral("Exit1"))->shortcut(), QKeySequence(Qt::Key_F12));
+            frame.action(QStringLiteral("Exit1"))->trigger();
         } else {
             frame.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&frame));
@@ -279,7 +284,7 @@ private slots:
             const QStringList history = crlfLines(historyPath);
             QCOMPARE(history, QStringList({"## EARLIER DAY", "Old - http://old.example/ - earlier",
                                            "## " + todayText(f),
-                                           "Page A - " + PageA + " - " + frame.NowText()}));
+                                           "Page A - " + PageA + " - " + frame.historyPage()->NowText()}));
         } else {
             QCOMPARE(readBytes(historyPath), EarlierHistory);
             QCOMPARE(QFileInfo(historyPath).lastModified().toUTC(), oldTime);
@@ -381,7 +386,7 @@ private slots:
             QCOMPARE(captions(frame), opened);
         // The last start-up steps ran.
         QCOMPARE(frame.AdvOfficePager1->currentIndex(), 2);
-        QCOMPARE(frame.history().todayDay(), 0);
+        QCOMPARE(frame.historyPage()->model()->store().todayDay(), 0);
 
         QVERIFY(frame.close());
         QVERIFY(f.prompter.errors.isEmpty());
@@ -567,7 +572,7 @@ private slots:
         QVERIFY(writeBytes(path, "<title>Saved</title>"));
         const QString home = f.globals.HomePage;
         f.prompter.fileName = chosen ? path : QString();
-        frame.menuAction(QStringLiteral("OpenFile1"))->trigger();
+        frame.action(QStringLiteral("OpenFile1"))->trigger();
         QCOMPARE(f.globals.HomePage, chosen ? path : home);
         QCOMPARE(captions(frame), chosen ? QStringList{path} : QStringList{});
         if (chosen)
@@ -611,29 +616,29 @@ private slots:
         TKavimo1 &frame = f.start();
         const QStringList names{"Cascade1", "TileHorizontally1", "TileVertically1"};
         for (const QString &name : names)
-            QVERIFY2(!frame.menuAction(name)->isEnabled(), qPrintable(name));
+            QVERIFY2(!frame.action(name)->isEnabled(), qPrintable(name));
         frame.OpenWebPage(PageA);
         for (const QString &name : names)
-            QVERIFY2(frame.menuAction(name)->isEnabled(), qPrintable(name));
+            QVERIFY2(frame.action(name)->isEnabled(), qPrintable(name));
         frame.browserWindows().at(0)->parentWidget()->close();
         QTRY_VERIFY(frame.browserWindows().isEmpty());
         for (const QString &name : names)
-            QTRY_VERIFY2(!frame.menuAction(name)->isEnabled(), qPrintable(name));
+            QTRY_VERIFY2(!frame.action(name)->isEnabled(), qPrintable(name));
 
         // With two windows the tiles share the area without overlapping.
         frame.OpenWebPage(PageA);
         frame.OpenWebPage(PageB);
-        const QRect area = frame.MdiArea->viewport()->rect();
+        const QRect area = frame.workspace()->MdiArea->viewport()->rect();
         auto geometries = [&] {
             QList<QRect> list;
             for (TChildWin1 *window : frame.browserWindows())
                 list << window->parentWidget()->geometry();
             return list;
         };
-        frame.menuAction(QStringLiteral("TileVertically1"))->trigger();
+        frame.action(QStringLiteral("TileVertically1"))->trigger();
         QCOMPARE(geometries(), QList<QRect>({QRect(0, 0, area.width() / 2, area.height()),
                                              QRect(area.width() / 2, 0, area.width() - area.width() / 2, area.height())}));
-        frame.menuAction(QStringLiteral("TileHorizontally1"))->trigger();
+        frame.action(QStringLiteral("TileHorizontally1"))->trigger();
         QCOMPARE(geometries(), QList<QRect>({QRect(0, 0, area.width(), area.height() / 2),
                                              QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2)}));
     }
@@ -686,7 +691,7 @@ private slots:
             frame.browserWindows().at(0)->setFocus();
         QTRY_COMPARE(edit->hasFocus(), boxFocused);
 
-        frame.menuAction(action)->trigger();
+        frame.action(action)->trigger();
         QCOMPARE(QApplication::clipboard()->text(), clipboard);
         QCOMPARE(frame.CMBADDR->currentText(), box);
         if (withWindow)
@@ -811,20 +816,20 @@ private slots:
         openLoaded(frame, title, address);
 
         // The finished page is recorded under today's node.
-        const HistoryModel &model = *frame.historyModel();
-        const int today = frame.history().todayDay();
+        const HistoryModel &model = *frame.historyPage()->model();
+        const int today = frame.historyPage()->model()->store().todayDay();
         const QModelIndex day = model.indexOf(today);
         QCOMPARE(day.data().toString(), todayText(f));
         QCOMPARE(model.rowCount(day), 1);
         const QModelIndex page = model.indexOf(today, 0);
-        QCOMPARE(page.data().toString(), title + " - " + address + " - " + frame.NowText());
+        QCOMPARE(page.data().toString(), title + " - " + address + " - " + frame.historyPage()->NowText());
         QVERIFY(f.globals.HistoryChanged);
 
         const QModelIndex target = onDay ? day : page;
         const QPoint at = historyNodeCenter(frame, target);
-        QTest::mouseClick(frame.TreeView5->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(frame.HistoryLabel->text(), target.data().toString());
-        QTest::mouseDClick(frame.TreeView5->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(frame.historyPage()->TreeView5->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(frame.historyPage()->HistoryLabel->text(), target.data().toString());
+        QTest::mouseDClick(frame.historyPage()->TreeView5->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(captions(frame), onDay ? QStringList{title} : QStringList({title, address}));
     }
 
@@ -848,19 +853,19 @@ private slots:
         TKavimo1 &frame = f.start();
         openLoaded(frame, QStringLiteral("Page A"), PageA);
         f.globals.HistoryChanged = false;
-        const HistoryModel &model = *frame.historyModel();
+        const HistoryModel &model = *frame.historyPage()->model();
         const QStringList before = treeOf(model);
-        const QString pageA = "Page A - " + PageA + " - " + frame.NowText();
+        const QString pageA = "Page A - " + PageA + " - " + frame.historyPage()->NowText();
         QCOMPARE(before, QStringList({"D EARLIER DAY", "P Old - http://old.example/ - earlier",
                                       "D " + todayText(f), "P " + pageA}));
 
         const QModelIndex target = earlierDay ? model.indexOf(0) : model.indexOf(1, 0);
         const QString text = target.data().toString();
-        QTest::mouseClick(frame.TreeView5->viewport(), Qt::LeftButton, {}, historyNodeCenter(frame, target));
-        QCOMPARE(frame.TreeView5->currentIndex(), target);
-        QCOMPARE(frame.HistoryLabel->text(), text);
+        QTest::mouseClick(frame.historyPage()->TreeView5->viewport(), Qt::LeftButton, {}, historyNodeCenter(frame, target));
+        QCOMPARE(frame.historyPage()->TreeView5->currentIndex(), target);
+        QCOMPARE(frame.historyPage()->HistoryLabel->text(), text);
         f.prompter.answer = answer;
-        QTest::keyClick(frame.TreeView5, Qt::Key_Delete);
+        QTest::keyClick(frame.historyPage()->TreeView5, Qt::Key_Delete);
         QCOMPARE(f.prompter.questions,
                  QStringList{"Do You want to Delete the Web Page from History - " + text + " ?"});
         QCOMPARE(f.globals.HistoryChanged, answer);
@@ -888,13 +893,13 @@ private slots:
         const QByteArray kept = EarlierHistory + "## EARLIER DAY 2\r\nOlder - http://older.example/ - earlier\r\n";
         QVERIFY(writeBytes(path, kept));
         TKavimo1 &frame = f.start();
-        const QStringList before = treeOf(*frame.historyModel());
+        const QStringList before = treeOf(*frame.historyPage()->model());
         QCOMPARE(before.size(), 5);
         frame.AdvOfficePager1->setCurrentIndex(5);
         f.prompter.answer = answer;
-        QTest::mouseClick(frame.THistClrBtn, Qt::LeftButton);
+        QTest::mouseClick(frame.historyPage()->THistClrBtn, Qt::LeftButton);
         QCOMPARE(f.prompter.questions, QStringList{"Do You want to Clear All Browsing History ?"});
-        QCOMPARE(treeOf(*frame.historyModel()), answer ? QStringList{"D " + todayText(f)} : before);
+        QCOMPARE(treeOf(*frame.historyPage()->model()), answer ? QStringList{"D " + todayText(f)} : before);
         QCOMPARE(f.globals.HistoryChanged, answer);
 
         QVERIFY(frame.close());

@@ -4,6 +4,11 @@
 #include "TestHttpServer.h"
 #include "TestRegistry.h"
 #include "app/HistoryModel.h"
+#include "app/HistoryPage.h"
+#include "browser/AddressBox.h"
+#include "browser/OpenPagesModel.h"
+#include "panel/OfflinePage.h"
+#include "panel/WebPagesPage.h"
 #include "browser/BrowserControl.h"
 #include "browser/TChildWin1.h"
 #include "browser/WebEngineControl.h"
@@ -44,16 +49,16 @@ private:
     static void verifyPaired(TKavimo1 &frame)
     {
         const QList<TChildWin1 *> windows = frame.browserWindows();
-        QCOMPARE(frame.TileList1->model()->rowCount(), windows.size());
+        QCOMPARE(frame.webPagesPage()->TileList1->model()->rowCount(), windows.size());
         QCOMPARE(frame.CMBADDR->count(), windows.size());
-        QCOMPARE(frame.AdvOfficeMDITabSet1->count(), windows.size());
+        QCOMPARE(frame.workspace()->AdvOfficeMDITabSet1->count(), windows.size());
         QSet<int> indexes;
         for (TChildWin1 *window : windows) {
             const QString title = window->windowTitle();
-            QVERIFY(window->TileIndex >= 0);
-            indexes.insert(window->TileIndex);
-            QCOMPARE(frame.TileList1->model()->index(window->TileIndex, 0).data().toString(), title);
-            QCOMPARE(frame.CMBADDR->itemText(window->TileIndex), title);
+            QVERIFY(frame.workspace()->tiles()->TileIndex(window) >= 0);
+            indexes.insert(frame.workspace()->tiles()->TileIndex(window));
+            QCOMPARE(frame.webPagesPage()->TileList1->model()->index(frame.workspace()->tiles()->TileIndex(window), 0).data().toString(), title);
+            QCOMPARE(frame.CMBADDR->itemText(frame.workspace()->tiles()->TileIndex(window)), title);
         }
         QCOMPARE(indexes.size(), windows.size());
     }
@@ -62,7 +67,7 @@ private:
     {
         QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().size(), windows, kLoadTimeout);
         for (TChildWin1 *window : frame.browserWindows())
-            QTRY_VERIFY_WITH_TIMEOUT(window->TileIndex >= 0, kLoadTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(frame.workspace()->tiles()->TileIndex(window) >= 0, kLoadTimeout);
     }
 
 private slots:
@@ -90,8 +95,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(1)->windowTitle(), QStringLiteral("Page B"), kLoadTimeout);
         verifyPaired(frame);
         QStringList tabs;
-        for (int i = 0; i < frame.AdvOfficeMDITabSet1->count(); ++i)
-            tabs << frame.AdvOfficeMDITabSet1->tabText(i);
+        for (int i = 0; i < frame.workspace()->AdvOfficeMDITabSet1->count(); ++i)
+            tabs << frame.workspace()->AdvOfficeMDITabSet1->tabText(i);
         QCOMPARE(tabs, QStringList({"Page A", "Page B"}));
         // The first start page is brought to the front at the end of start-up.
         QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(0));
@@ -172,10 +177,10 @@ private slots:
         QVERIFY(untitled->windowTitle().contains(QLatin1String("untitled.html")));
         verifyPaired(frame);
         // The framed page, whose frames all completed, is in the history once.
-        const HistoryDay &today = frame.history().days().at(frame.history().todayDay());
+        const HistoryDay &today = frame.historyPage()->model()->store().days().at(frame.historyPage()->model()->store().todayDay());
         QTRY_COMPARE_WITH_TIMEOUT(today.pages.filter(QStringLiteral("Framed - ")).size(), 1, kLoadTimeout);
         QCOMPARE(today.pages.filter(QStringLiteral("Framed - ")).constFirst(),
-                 QStringLiteral("Framed - %1 - %2").arg(page("/frames.html"), frame.NowText()));
+                 QStringLiteral("Framed - %1 - %2").arg(page("/frames.html"), frame.historyPage()->NowText()));
         QVERIFY(f.globals.HistoryChanged);
     }
 
@@ -195,7 +200,7 @@ private slots:
         for (const char *title : {"Page C", "Page B", "Page A"}) {
             for (TChildWin1 *window : frame.browserWindows()) {
                 if (window->windowTitle() == title) {
-                    frame.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+                    frame.workspace()->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
                     window->parentWidget()->close();
                     break;
                 }
@@ -219,12 +224,12 @@ private slots:
         TChildWin1 *a = frame.browserWindows().at(0);
         TChildWin1 *b = frame.browserWindows().at(1);
         QTRY_COMPARE_WITH_TIMEOUT(b->windowTitle(), QStringLiteral("Page B"), kLoadTimeout);
-        frame.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(b->parentWidget()));
-        frame.MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(a->parentWidget()));
-        QCOMPARE(frame.ActiveTileIndex, a->TileIndex);
-        QCOMPARE(frame.TileList1->currentIndex().row(), a->TileIndex);
+        frame.workspace()->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(b->parentWidget()));
+        frame.workspace()->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(a->parentWidget()));
+        QCOMPARE(frame.workspace()->ActiveTileIndex(), frame.workspace()->tiles()->TileIndex(a));
+        QCOMPARE(frame.webPagesPage()->TileList1->currentIndex().row(), frame.workspace()->tiles()->TileIndex(a));
         QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("Page A"));
-        QCOMPARE(frame.AdvOfficeMDITabSet1->currentIndex(), 0);
+        QCOMPARE(frame.workspace()->AdvOfficeMDITabSet1->currentIndex(), 0);
         QCOMPARE(frame.StatusPanel0->text(), QString(8, ' ') + "Page A - " + page("/a.html"));
         QCOMPARE(f.globals.CurrentURL, page("/a.html"));
     }
@@ -271,14 +276,14 @@ private slots:
         f.prompter.fileName = path;
         TChildWin1 *window = frame.browserWindows().at(0);
         QTest::mouseClick(window->button(QStringLiteral("SaveBtn")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(frame.TreeView4->topLevelItemCount(), 1, kLoadTimeout);
-        QCOMPARE(frame.TreeView4->topLevelItem(0)->text(0), QStringLiteral("Page A.mht"));
+        QTRY_COMPARE_WITH_TIMEOUT(frame.offlinePage()->TreeView4->topLevelItemCount(), 1, kLoadTimeout);
+        QCOMPARE(frame.offlinePage()->TreeView4->topLevelItem(0)->text(0), QStringLiteral("Page A.mht"));
         QVERIFY(QFileInfo(path).size() > 0);
         QVERIFY(f.prompter.errors.isEmpty());
         // A cancelled dialog saves nothing and adds nothing.
         f.prompter.fileName.clear();
         QTest::mouseClick(window->button(QStringLiteral("SaveBtn")), Qt::LeftButton);
-        QCOMPARE(frame.TreeView4->topLevelItemCount(), 1);
+        QCOMPARE(frame.offlinePage()->TreeView4->topLevelItemCount(), 1);
     }
 
     void propertiesShowTitleAddressSizeAndType()
@@ -323,8 +328,8 @@ private slots:
         TChildWin1 *shown = frame.browserWindows().constLast();
         QTRY_COMPARE_WITH_TIMEOUT(shown->windowTitle(), QStringLiteral("Page D"), kLoadTimeout);
         verifyPaired(frame);
-        QCOMPARE(frame.AdvOfficeMDITabSet1->tabText(windows - 1), QStringLiteral("Page D"));
-        const HistoryDay &today = frame.history().days().at(frame.history().todayDay());
+        QCOMPARE(frame.workspace()->AdvOfficeMDITabSet1->tabText(windows - 1), QStringLiteral("Page D"));
+        const HistoryDay &today = frame.historyPage()->model()->store().days().at(frame.historyPage()->model()->store().todayDay());
         QTRY_COMPARE_WITH_TIMEOUT(today.pages.filter(QStringLiteral("Page D - ")).size(), 1, kLoadTimeout);
         QCOMPARE(today.pages.filter(QStringLiteral("Links - ")).size(), 1);
     }

@@ -1,15 +1,29 @@
 #include "FrameFixture.h"
 
 #include "FakeBrowserControl.h"
-#include "browser/WebEngineControl.h"
 #include "common/LineFile.h"
 
 #include <QDir>
-#include <QWebEngineProfile>
+
+namespace {
+
+KavimoProgram::Seams seamsFor(FrameFixture::Engine engine, Prompter &prompter, const Clock &clock)
+{
+    KavimoProgram::Seams seams;
+    seams.prompter = &prompter;
+    seams.clock = &clock;
+    seams.offTheRecord = true; // tests leave nothing behind
+    if (engine == FrameFixture::Engine::Fake)
+        seams.controlFactory = [] { return new FakeBrowserControl; };
+    return seams;
+}
+
+} // namespace
 
 FrameFixture::FrameFixture(Engine engine, const QString &programFolder)
     : m_folder(programFolder.isEmpty() ? m_dir.path() : programFolder)
-    , m_engine(engine)
+    , m_program(std::make_unique<KavimoProgram>(m_folder, seamsFor(engine, prompter, clock)))
+    , globals(m_program->globals())
 {
     // The program's pictures, as the build folder has them.
     QDir().mkpath(m_folder + QLatin1String("/Bmps"));
@@ -18,11 +32,7 @@ FrameFixture::FrameFixture(Engine engine, const QString &programFolder)
         QFile::copy(bmps.filePath(name), m_folder + QLatin1String("/Bmps/") + name);
 }
 
-FrameFixture::~FrameFixture()
-{
-    m_frame.reset();
-    delete m_profile;
-}
+FrameFixture::~FrameFixture() = default;
 
 void FrameFixture::writeOptions(const QStringList &startPages, const QString &lastPage)
 {
@@ -46,14 +56,6 @@ bool FrameFixture::writeOptionsFile(const QString &folder, const QStringList &st
 
 TKavimo1 &FrameFixture::start()
 {
-    TKavimo1::ControlFactory factory;
-    if (m_engine == Engine::Real) {
-        m_profile = new QWebEngineProfile; // off the record: tests leave nothing behind
-        factory = [profile = m_profile] { return new WebEngineControl(profile); };
-    } else {
-        factory = [] { return new FakeBrowserControl; };
-    }
-    m_frame = std::make_unique<TKavimo1>(globals, prompter, clock, factory, m_folder);
-    m_frame->show();
-    return *m_frame;
+    m_program->start();
+    return frame();
 }

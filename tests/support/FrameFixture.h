@@ -3,16 +3,16 @@
 #include "FixedClock.h"
 #include "ScriptedPrompter.h"
 #include "app/Globals.h"
+#include "app/KavimoProgram.h"
 #include "app/TKavimo1.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
-class QWebEngineProfile;
-
-// A frame over a temporary program folder, with a scripted prompter and a fixed clock.
-// The browser windows use the real web engine unless a fake is asked for.
+// The program over a temporary program folder, with a scripted prompter and a fixed
+// clock, built as the program builds itself. The browser windows use the real web
+// engine (off the record) unless a fake is asked for.
 class FrameFixture
 {
 public:
@@ -31,16 +31,18 @@ public:
     TKavimo1 &start();
 
     QString folder() const { return m_folder; }
-    TKavimo1 &frame() { return *m_frame; }
+    TKavimo1 &frame() { return *m_program->frame(); }
 
-    TGlobals globals;
+    KavimoProgram &program() { return *m_program; }
+
     ScriptedPrompter prompter;
     FixedClock clock;
 
 private:
     QTemporaryDir m_dir;
     QString m_folder;
-    Engine m_engine;
-    QWebEngineProfile *m_profile = nullptr;
-    std::unique_ptr<TKavimo1> m_frame;
+    std::unique_ptr<KavimoProgram> m_program;
+
+public:
+    TGlobals &globals;
 };

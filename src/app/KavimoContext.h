@@ -1,0 +1,20 @@
+#pragma once
+
+class Clock;
+class HistoryStore;
+class OfflineStore;
+class ProgramPaths;
+class Prompter;
+class TGlobals;
+
+// What the program builds once and hands down to its windows: the settings object,
+// the stores, the prompter, the clock and the program's file paths.
+struct KavimoContext
+{
+    TGlobals &globals;
+    Prompter &prompter;
+    const Clock &clock;
+    const ProgramPaths &paths;
+    HistoryStore &history;
+    OfflineStore &offline;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+class QAction;
+class TChildWin1;
+
+// The operations through which the program's windows meet the main frame. Browser
+// windows, side-panel pages and dialogs know the frame only through this.
+class KavimoFrame
+{
+public:
+    virtual ~KavimoFrame() = default;
+
+    // Opens URL in a new browser window, or in place of the active one when the switch
+    // mode is off.
+    virtual void OpenWebPage(const QString &URL) = 0;
+    // Brings forward the first browser window whose caption equals Text in any case;
+    // false when there is none.
+    virtual bool ShowWindowByCaption(const QString &Text) = 0;
+    // Shows a page of the help folder (its welcome page when page is missing).
+    virtual void ShowHelpPage(const QString &page) = 0;
+    // The browser windows in the frame's window order.
+    virtual QList<TChildWin1 *> browserWindows() const = 0;
+    // A command of the menus or the toolbar by its name ("RunList1", "TGoBtn"), for the
+    // component that owns it to connect; null for an unknown name.
+    virtual QAction *action(const QString &name) const = 0;
+
+    // The 1-based position of the last Ch in Text, or -1.
+    static int LastCharPos(const QString &Text, QChar Ch)
+    {
+        const qsizetype i = Text.lastIndexOf(Ch);
+        return i < 0 ? -1 : int(i) + 1;
+    }
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QIcon>
+#include <QList>
+#include <QSortFilterProxyModel>
+
+class TChildWin1;
+
+// The open pages: one row per browser window, in the order the windows were opened.
+// The tabs show every row; the Web Pages tiles and the address box list show the rows
+// of windows that have a page (PageTilesModel).
+class OpenPagesModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        WindowRole = Qt::UserRole + 1, // TChildWin1*
+        HasPageRole,                   // bool: the window's first navigation completed
+    };
+
+    explicit OpenPagesModel(const QIcon &pageIcon, QObject *parent = nullptr);
+
+    // Appends a row for window, which follows the window's page until it closes.
+    void addWindow(TChildWin1 *window);
+    // Takes the window's row away (nothing when it has none).
+    void removeWindow(TChildWin1 *window);
+
+    int rowOf(const TChildWin1 *window) const;
+    TChildWin1 *window(int row) const;
+    const QList<TChildWin1 *> &windows() const { return m_windows; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<TChildWin1 *> m_windows;
+    QIcon m_pageIcon;
+};
+
+// The rows of the open pages that have a page: the Web Pages tiles and the address box
+// list. A window's TileIndex is its row here.
+class PageTilesModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+
+public:
+    explicit PageTilesModel(OpenPagesModel *pages, QObject *parent = nullptr);
+
+    // The row of window's tile, or -1 while it has none.
+    int TileIndex(const TChildWin1 *window) const;
+    // The window of a tile row, or null.
+    TChildWin1 *windowOfTile(int row) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    OpenPagesModel *m_pages;
+};

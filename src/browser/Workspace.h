@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class BrowserControl;
+class KavimoFrame;
+class OpenPagesModel;
+class PageTilesModel;
+class Prompter;
+class QMdiArea;
+class QMdiSubWindow;
+class QTabBar;
+class TChildWin1;
+class TGlobals;
+
+// Where the browser windows live: the multiple-document area with a tab per window,
+// the one model of the open pages, and how windows are opened, placed, arranged and
+// stepped through.
+class Workspace : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ControlFactory = std::function<BrowserControl *()>;
+
+    Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+              ControlFactory controlFactory, QWidget *parent = nullptr);
+    ~Workspace() override;
+
+    // Opens URL in a new browser window, or in place of the active one when the switch
+    // mode is off; a window opened for a list run gets the list-run tag.
+    void OpenWebPage(const QString &URL);
+    // Brings forward the first window whose caption equals Text in any case.
+    bool ShowWindowByCaption(const QString &Text);
+    // Brings window forward and makes it the active one.
+    void showWindow(TChildWin1 *window);
+
+    QList<TChildWin1 *> browserWindows() const;
+    TChildWin1 *activeBrowserWindow() const;
+    // The row of the active window's tile, or -1.
+    int ActiveTileIndex() const;
+
+    OpenPagesModel *pages() const { return m_pages; }
+    PageTilesModel *tiles() const { return m_tiles; }
+
+    void cascade();
+    void tile(Qt::Orientation orientation);
+    void activatePrevious();
+    void activateNext();
+
+    QMdiArea *MdiArea = nullptr;
+    QTabBar *AdvOfficeMDITabSet1 = nullptr;
+
+signals:
+    // The active window's tile row changed (-1: the active window has no tile).
+    void activeTileChanged(int row);
+    // The status bar text of a window's page.
+    void statusTextChanged(const QString &text);
+    // A window finished loading its page.
+    void pageCompleted(const QString &title, const QString &address);
+    // A window saved its page to path.
+    void pageSaved(const QString &path);
+
+private:
+    void subWindowActivated(QMdiSubWindow *sub);
+    void placeNewWindow(QMdiSubWindow *sub);
+    void windowsChanged();
+    void fillWindowMenu();
+    void bindCommands();
+    void followPagesInTabs();
+    static QMdiSubWindow *subOf(TChildWin1 *window);
+
+    KavimoFrame &m_frame;
+    TGlobals &m_globals;
+    Prompter &m_prompter;
+    ControlFactory m_controlFactory;
+    OpenPagesModel *m_pages;
+    PageTilesModel *m_tiles;
+    int m_windowsPlaced = 0; // where the next new window goes in the cascade
+};
