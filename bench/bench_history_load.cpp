@@ -2,7 +2,7 @@
 // from reading the file until a shown tree view has taken in the model.
 
 #include "app/HistoryModel.h"
-#include "app/HistoryStore.h"
+#include "app/store/HistoryStore.h"
 #include "BenchSupport.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HistoryStore.h"
+#include "app/store/HistoryStore.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>

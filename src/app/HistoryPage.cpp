@@ -1,8 +1,8 @@
 #include "app/HistoryPage.h"
 
 #include "app/HistoryModel.h"
-#include "app/HistoryStore.h"
-#include "app/PageLabel.h"
+#include "app/store/HistoryStore.h"
+#include "ui/PageLabel.h"
 #include "browser/KavimoFrame.h"
 #include "common/Clock.h"
 #include "common/LocaleText.h"

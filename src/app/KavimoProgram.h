@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Globals.h"
-#include "app/HistoryStore.h"
-#include "app/KavimoContext.h"
+#include "app/store/Globals.h"
+#include "app/store/HistoryStore.h"
+#include "app/store/KavimoContext.h"
 #include "browser/Workspace.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"

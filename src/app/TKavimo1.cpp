@@ -2,8 +2,8 @@
 
 #include "app/FrameActions.h"
 #include "app/HistoryPage.h"
-#include "app/HistoryStore.h"
-#include "app/KavimoContext.h"
+#include "app/store/HistoryStore.h"
+#include "app/store/KavimoContext.h"
 #include "browser/AddressBox.h"
 #include "browser/TChildWin1.h"
 #include "common/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Globals.h"
+#include "app/store/Globals.h"
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
 

@@ -1,6 +1,6 @@
 #include "browser/AddressBox.h"
 
-#include "app/Globals.h"
+#include "app/store/Globals.h"
 #include "browser/KavimoFrame.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/Workspace.h"

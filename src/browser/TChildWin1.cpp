@@ -1,7 +1,7 @@
 #include "browser/TChildWin1.h"
 
-#include "app/ColourScheme.h"
-#include "app/Globals.h"
+#include "ui/ColourScheme.h"
+#include "app/store/Globals.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
 #include "common/FileNames.h"

@@ -1,6 +1,6 @@
 #include "browser/Workspace.h"
 
-#include "app/Globals.h"
+#include "app/store/Globals.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
 #include "browser/OpenPagesModel.h"

@@ -1,6 +1,6 @@
 #include "panel/OfflinePage.h"
 
-#include "app/PageLabel.h"
+#include "ui/PageLabel.h"
 #include "panel/OfflineStore.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/HistoryModel.h"
-#include "app/HistoryStore.h"
+#include "app/store/HistoryStore.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "app/store/Globals.h"
 #include "common/LineFile.h"
 
 #include "TestRegistry.h"

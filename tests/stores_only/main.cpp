@@ -2,8 +2,8 @@
 // used a widget would leave a symbol this program cannot resolve. It also exercises each
 // store once on a temporary folder, so the linker pulls every store in.
 
-#include "app/Globals.h"
-#include "app/HistoryStore.h"
+#include "app/store/Globals.h"
+#include "app/store/HistoryStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

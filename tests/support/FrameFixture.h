@@ -2,7 +2,7 @@
 
 #include "FixedClock.h"
 #include "ScriptedPrompter.h"
-#include "app/Globals.h"
+#include "app/store/Globals.h"
 #include "app/KavimoProgram.h"
 #include "app/TKavimo1.h"
 

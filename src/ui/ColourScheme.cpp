@@ -1,6 +1,6 @@
-#include "app/ColourScheme.h"
+#include "ui/ColourScheme.h"
 
-#include "app/Globals.h"
+#include "app/store/Globals.h"
 #include "common/WinColor.h"
 
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "app/HistoryStore.h"
+#include "app/store/HistoryStore.h"
 
 #include "common/LineFile.h"
 

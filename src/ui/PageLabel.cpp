@@ -1,4 +1,4 @@
-#include "app/PageLabel.h"
+#include "ui/PageLabel.h"
 
 #include <QLabel>
 
