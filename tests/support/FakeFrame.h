@@ -1,0 +1,47 @@
+#pragma once
+
+#include "browser/KavimoFrame.h"
+
+#include <QAction>
+#include <QHash>
+#include <QStringList>
+
+// A frame that records what the components ask of it. It has the actions they bind,
+// made on demand; a Workspace can be set to receive the opened pages.
+class FakeFrame : public KavimoFrame
+{
+public:
+    QStringList opened;      // addresses handed to OpenWebPage
+    QStringList shownByCaption;
+    QStringList helpPages;
+    std::function<void(const QString &)> onOpen; // also called for each OpenWebPage
+    std::function<QList<TChildWin1 *>()> windows;
+
+    void OpenWebPage(const QString &URL) override
+    {
+        opened << URL;
+        if (onOpen)
+            onOpen(URL);
+    }
+    bool ShowWindowByCaption(const QString &Text) override
+    {
+        shownByCaption << Text;
+        return false;
+    }
+    void ShowHelpPage(const QString &page) override { helpPages << page; }
+    QList<TChildWin1 *> browserWindows() const override { return windows ? windows() : QList<TChildWin1 *>(); }
+    QAction *action(const QString &name) const override
+    {
+        QAction *&action = m_actions[name];
+        if (!action) {
+            action = new QAction(name, &m_owner);
+            action->setObjectName(name);
+            action->setEnabled(false);
+        }
+        return action;
+    }
+
+private:
+    mutable QObject m_owner;
+    mutable QHash<QString, QAction *> m_actions;
+};
