@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Runs = 7; // the first warms the disk cache and is not counted
+constexpr int Runs = 11; // the first warms the disk cache and is not counted
 
 } // namespace
 
@@ -26,6 +26,8 @@ int main(int argc, char **argv)
 {
     bench::useOffscreenWithoutDisplay();
     QCoreApplication app(argc, argv);
+    // Another build of the program may be named to measure it under the same conditions.
+    const QString measured = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KAVIMO_BUILD_DIR "/kavimo");
 
     TestHttpServer server;
     server.addHtml(QStringLiteral("/start.html"), QStringLiteral("Kavimo Start Page"),
@@ -35,7 +37,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString folder = dir.path();
     const QString program = folder + QLatin1String("/kavimo");
-    if (!server.start() || !QFile::copy(QStringLiteral(KAVIMO_BUILD_DIR "/kavimo"), program)
+    if (!server.start() || !QFile::copy(measured, program)
         || !bench::prepareProgramFolder(folder, {server.url(QStringLiteral("/start.html")).toString()})
         || !bench::writeHistory(folder + QLatin1String("/History.Ini"))) {
         std::fprintf(stderr, "cannot prepare the program folder %s\n", qPrintable(folder));
