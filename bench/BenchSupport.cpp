@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 
 namespace bench {
@@ -28,6 +29,38 @@ bool writeHistory(const QString &path)
     }
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool writeLists(const QString &folder, int lists, int pagesPerList)
+{
+    const Qt::GlobalColor colors[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QList<QByteArray> icons;
+    for (const Qt::GlobalColor color : colors) {
+        QImage icon(16, 16, QImage::Format_RGB32);
+        icon.fill(color);
+        const QString path = folder + QStringLiteral("/List%1.bmp").arg(icons.size());
+        if (!icon.save(path, "BMP"))
+            return false;
+        icons.append(path.toUtf8());
+    }
+
+    QByteArray listBytes;
+    QByteArray detailBytes;
+    detailBytes.reserve(qsizetype(lists) * pagesPerList * 60);
+    for (int l = 0; l < lists; ++l) {
+        const QByteArray name = "Web Page List " + QByteArray::number(l);
+        const QByteArray icon = l % 3 == 0 ? QByteArray() : icons.at(l % icons.size());
+        listBytes += name + "|@|Pages collected while surfing, number " + QByteArray::number(l)
+                     + "|@|" + icon + "|@|\r\n";
+        for (int p = 0; p < pagesPerList; ++p)
+            detailBytes += name + "|@|https://www.example.org/list/" + QByteArray::number(l)
+                           + "/page/" + QByteArray::number(p) + "\r\n";
+    }
+    QFile listFile(folder + QStringLiteral("/WebPageList.Ini"));
+    QFile detailFile(folder + QStringLiteral("/WebPageListDtl.Ini"));
+    return listFile.open(QIODevice::WriteOnly) && listFile.write(listBytes) == listBytes.size()
+        && detailFile.open(QIODevice::WriteOnly)
+        && detailFile.write(detailBytes) == detailBytes.size();
 }
 
 bool prepareProgramFolder(const QString &folder, const QStringList &startPages)

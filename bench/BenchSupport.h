@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // What the benchmarks share: a program folder laid out as the build folder has it, the
-// big History.Ini they load, and the memory of a process tree.
+// big History.Ini and list files they load, and the memory of a process tree.
 namespace bench {
 
 constexpr int HistoryDays = 1000;
@@ -12,6 +12,11 @@ constexpr int HistoryPagesPerDay = 100;
 
 // Writes History.Ini with HistoryDays days of HistoryPagesPerDay visits each.
 bool writeHistory(const QString &path);
+
+// Writes WebPageList.Ini with lists lists and WebPageListDtl.Ini with pagesPerList pages
+// for each into folder; two lists in three have one of four icons (.BMP files written
+// beside them).
+bool writeLists(const QString &folder, int lists, int pagesPerList);
 
 // Copies the program's data folders (Bmps, Help) from the build folder into folder and
 // writes an Options.INI whose start pages are startPages (no search page), with the

@@ -4,6 +4,7 @@
 
 #include "app/store/Globals.h"
 #include "app/store/HistoryStore.h"
+#include "lists/ListStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -37,6 +38,14 @@ int main(int argc, char **argv)
     HistoryStore reloaded;
     if (!history.SaveHistory(historyPath) || !reloaded.LoadHistory(historyPath) || reloaded.days().size() != 1)
         return 4;
+
+    ListStore lists(dir.path());
+    const int news = lists.addList(QStringLiteral("News"), QStringLiteral("Daily"), QString());
+    ListStore relisted(dir.path());
+    if (news != 0 || !lists.addPage(news, QStringLiteral("http://a/"))
+        || !lists.SaveWebPageListDetails() || !relisted.LoadWebPageLists()
+        || relisted.FindPageInList(QStringLiteral("http://a/"), QStringLiteral("NEWS")) != 0)
+        return 5;
 
     std::puts("the stores link and work without Qt Widgets");
     return 0;

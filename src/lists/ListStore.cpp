@@ -1,0 +1,434 @@
+#include "lists/ListStore.h"
+
+#include "common/LineFile.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+const QLatin1String Separator("|@|");
+// Read under any letter case; written under the spelling of the file that is there.
+const QLatin1String ListFileName("/WebPageList.INI");
+const QLatin1String DetailFileName("/WebPageListDtl.INI");
+
+constexpr int IconSize = 16;
+// More pictures than any icon file holds; a damaged header may claim thousands.
+constexpr int MaxPicturesInFile = 32;
+
+// The first three fields of a list line; anything after the third separator is ignored
+// and missing fields are empty.
+void splitListLine(const QString &line, WebPageList &list)
+{
+    QString *fields[] = {&list.name, &list.description, &list.iconPath};
+    qsizetype from = 0;
+    for (QString *field : fields) {
+        const qsizetype at = line.indexOf(Separator, from);
+        *field = line.mid(from, at < 0 ? -1 : at - from);
+        if (at < 0)
+            break;
+        from = at + Separator.size();
+    }
+}
+
+QString joinListLine(const QString &name, const QString &description, const QString &iconPath)
+{
+    return name + Separator + description + Separator + iconPath + Separator;
+}
+
+QString withoutLineBreaks(QString address)
+{
+    address.remove(QLatin1Char('\r'));
+    address.remove(QLatin1Char('\n'));
+    return address;
+}
+
+// The picture of an icon file nearest to the list's 16 x 16, no bigger than that.
+QImage readIcon(const QString &path, const char *format)
+{
+    QImageReader reader(path, format);
+    const auto distance = [](const QImage &image) {
+        return qAbs(image.width() - IconSize) + qAbs(image.height() - IconSize);
+    };
+    QImage best;
+    const int count = qBound(1, reader.imageCount(), MaxPicturesInFile);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !reader.jumpToImage(i))
+            break;
+        const QImage image = reader.read();
+        if (image.isNull())
+            break;
+        if (best.isNull() || distance(image) < distance(best))
+            best = image;
+    }
+    if (best.width() > IconSize || best.height() > IconSize)
+        best = best.scaled(IconSize, IconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return best;
+}
+
+} // namespace
+
+QString WebPageList::title() const
+{
+    return name + QLatin1String(" - ") + description;
+}
+
+ListStore::ListStore(const QString &programFolder, QObject *parent)
+    : QObject(parent)
+    , m_folder(programFolder)
+{
+}
+
+const QList<WebPageList> &ListStore::lists() const
+{
+    return m_lists;
+}
+
+QString ListStore::listNameOf(const QString &title)
+{
+    const qsizetype dash = title.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return title;
+    return title.left(qMax<qsizetype>(0, dash - 1));
+}
+
+QString ListStore::title(int list) const
+{
+    return isList(list) ? m_lists.at(list).title() : QString();
+}
+
+QString ListStore::listName(int list) const
+{
+    return isList(list) ? listNameOf(m_lists.at(list).title()) : QString();
+}
+
+bool ListStore::LoadWebPageLists()
+{
+    QList<WebPageList> lists;
+    const QString listPath = m_folder + ListFileName;
+    const bool found = LineFile::exists(listPath);
+    if (found) {
+        const QStringList lines = LineFile::read(listPath);
+        lists.reserve(lines.size());
+        for (const QString &line : lines) {
+            WebPageList list;
+            splitListLine(line, list);
+            if (!list.iconPath.trimmed().isEmpty())
+                list.imageIndex = qMax(0, LoadListIcon(list.iconPath));
+            list.line = line;
+            lists.append(std::move(list));
+        }
+    }
+
+    const QString detailPath = m_folder + DetailFileName;
+    if (found && LineFile::exists(detailPath)) {
+        // The first list of each full name and of each list name, upper-cased.
+        QHash<QString, int> byName, byListName;
+        for (qsizetype i = lists.size() - 1; i >= 0; --i) {
+            byName.insert(lists.at(i).name.toUpper(), int(i));
+            byListName.insert(listNameOf(lists.at(i).title()).toUpper(), int(i));
+        }
+        const QStringList lines = LineFile::read(detailPath);
+        // The pages of a list stand together: look a name up once per run of lines.
+        QStringView runName;
+        int runList = -1;
+        bool inRun = false;
+        for (const QString &line : lines) {
+            const qsizetype at = line.indexOf(Separator);
+            if (at < 0)
+                continue; // names no page
+            const QStringView name = QStringView(line).left(at);
+            if (!inRun || name != runName) {
+                const QString key = name.toString().toUpper();
+                runList = byName.value(key, -1);
+                if (runList < 0)
+                    runList = byListName.value(key, -1);
+                runName = name;
+                inRun = true;
+            }
+            // A line of a list that is gone is dropped, not given to another list.
+            if (runList >= 0)
+                lists[runList].pages.append(line.mid(at + Separator.size()));
+        }
+    }
+
+    emit aboutToReload();
+    m_lists = std::move(lists);
+    m_listFileOutOfDate = false;
+    emit reloaded();
+    return found;
+}
+
+int ListStore::LoadListIcon(const QString &path)
+{
+    const QString key = path.trimmed();
+    const auto known = m_iconIndexes.constFind(key);
+    if (known != m_iconIndexes.constEnd())
+        return *known;
+    if (m_iconIndexes.size() >= MaxIconPaths)
+        return -1;
+
+    const QString extension = QFileInfo(key).suffix().toUpper();
+    QImage icon;
+    if (extension == QLatin1String("BMP"))
+        icon = readIcon(key, "bmp");
+    else if (extension == QLatin1String("ICO"))
+        icon = readIcon(key, "ico");
+    int index = -1;
+    if (!icon.isNull()) {
+        index = FirstIconIndex + int(m_icons.size());
+        m_icons.append(icon);
+    }
+    // A path that gave no picture is kept too, so that it is not read again.
+    m_iconIndexes.insert(key, index);
+    return index;
+}
+
+QImage ListStore::listIcon(int imageIndex) const
+{
+    return m_icons.value(imageIndex - FirstIconIndex);
+}
+
+int ListStore::FindListTile(const QString &name) const
+{
+    const QString wanted = name.toUpper();
+    for (qsizetype i = 0; i < m_lists.size(); ++i) {
+        if (listNameOf(m_lists.at(i).title()).toUpper() == wanted)
+            return int(i);
+    }
+    return -1;
+}
+
+int ListStore::FindPageInList(const QString &address, const QString &listName) const
+{
+    const int list = FindListTile(listName);
+    if (list < 0)
+        return -1;
+    const QString wanted = address.toLower();
+    const QStringList &pages = m_lists.at(list).pages;
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (pages.at(i).toLower() == wanted)
+            return int(i);
+    }
+    return -1;
+}
+
+int ListStore::findList(const QString &name) const
+{
+    const QString wanted = name.toUpper();
+    for (qsizetype i = 0; i < m_lists.size(); ++i) {
+        if (m_lists.at(i).name.toUpper() == wanted)
+            return int(i);
+    }
+    return -1;
+}
+
+bool ListStore::SaveWebPageListDetails(QString *error)
+{
+    if (m_listFileOutOfDate && !writeListFile(error))
+        return false;
+    return writeDetailFile(error);
+}
+
+bool ListStore::SaveWebPageLists(QString *error)
+{
+    return writeListFile(error) && writeDetailFile(error);
+}
+
+bool ListStore::listFileOutOfDate() const
+{
+    return m_listFileOutOfDate;
+}
+
+bool ListStore::isListField(const QString &text)
+{
+    // A field ending in "|@" would make a separator with the one written after it.
+    return !text.contains(Separator) && !text.endsWith(QLatin1String("|@"))
+        && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
+int ListStore::addList(const QString &name, const QString &description, const QString &iconPath)
+{
+    if (!isListField(name) || !isListField(description) || !isListField(iconPath)
+        || findList(name) >= 0)
+        return -1;
+    const int list = int(m_lists.size());
+    emit listAboutToBeInserted(list);
+    m_lists.append(makeList(name, description, iconPath));
+    emit listInserted(list);
+    m_listFileOutOfDate = true;
+    emit changed();
+    return list;
+}
+
+int ListStore::saveList(const QString &name, const QString &description, const QString &iconPath)
+{
+    const int list = findList(name);
+    if (list < 0)
+        return addList(name, description, iconPath);
+    if (!isListField(name) || !isListField(description) || !isListField(iconPath))
+        return -1;
+    WebPageList &kept = m_lists[list];
+    if (kept.name != name || kept.description != description || kept.iconPath != iconPath) {
+        WebPageList changedList = makeList(name, description, iconPath);
+        changedList.pages = std::move(kept.pages);
+        kept = std::move(changedList);
+        listEdited(list);
+    }
+    return list;
+}
+
+bool ListStore::renameList(int list, const QString &name)
+{
+    if (!isList(list) || !isListField(name))
+        return false;
+    const int other = findList(name);
+    if (other >= 0 && other != list)
+        return false;
+    WebPageList &kept = m_lists[list];
+    if (kept.name != name) {
+        kept.name = name;
+        kept.line = joinListLine(kept.name, kept.description, kept.iconPath);
+        listEdited(list);
+    }
+    return true;
+}
+
+bool ListStore::setListDescription(int list, const QString &description)
+{
+    if (!isList(list) || !isListField(description))
+        return false;
+    WebPageList &kept = m_lists[list];
+    if (kept.description != description) {
+        kept.description = description;
+        kept.line = joinListLine(kept.name, kept.description, kept.iconPath);
+        listEdited(list);
+    }
+    return true;
+}
+
+bool ListStore::setListIcon(int list, const QString &iconPath)
+{
+    if (!isList(list) || !isListField(iconPath))
+        return false;
+    WebPageList &kept = m_lists[list];
+    if (kept.iconPath != iconPath) {
+        WebPageList changedList = makeList(kept.name, kept.description, iconPath);
+        changedList.pages = std::move(kept.pages);
+        kept = std::move(changedList);
+        listEdited(list);
+    }
+    return true;
+}
+
+bool ListStore::deleteList(int list)
+{
+    if (!isList(list))
+        return false;
+    emit listAboutToBeRemoved(list);
+    m_lists.removeAt(list);
+    emit listRemoved(list);
+    m_listFileOutOfDate = true;
+    emit changed();
+    return true;
+}
+
+bool ListStore::addPage(int list, const QString &address)
+{
+    const QString page = withoutLineBreaks(address);
+    if (!isList(list) || page.trimmed().isEmpty())
+        return false;
+    QStringList &pages = m_lists[list].pages;
+    const QString wanted = page.toLower();
+    for (const QString &held : pages) {
+        if (held.toLower() == wanted)
+            return false;
+    }
+    const int at = int(pages.size());
+    emit pageAboutToBeInserted(list, at);
+    pages.append(page);
+    emit pageInserted(list, at);
+    emit changed();
+    return true;
+}
+
+bool ListStore::removePage(int list, int page)
+{
+    if (!isList(list) || page < 0 || page >= m_lists.at(list).pages.size())
+        return false;
+    emit pageAboutToBeRemoved(list, page);
+    m_lists[list].pages.removeAt(page);
+    emit pageRemoved(list, page);
+    emit changed();
+    return true;
+}
+
+bool ListStore::setPages(int list, const QStringList &pages)
+{
+    if (!isList(list))
+        return false;
+    QStringList cleaned;
+    cleaned.reserve(pages.size());
+    for (const QString &page : pages)
+        cleaned.append(withoutLineBreaks(page));
+    if (cleaned == m_lists.at(list).pages)
+        return true;
+    emit pagesAboutToBeReset(list);
+    m_lists[list].pages = std::move(cleaned);
+    emit pagesReset(list);
+    emit changed();
+    return true;
+}
+
+bool ListStore::isList(int list) const
+{
+    return list >= 0 && list < m_lists.size();
+}
+
+WebPageList ListStore::makeList(const QString &name, const QString &description,
+                                const QString &iconPath)
+{
+    WebPageList list;
+    list.name = name;
+    list.description = description;
+    list.iconPath = iconPath;
+    if (!iconPath.trimmed().isEmpty())
+        list.imageIndex = qMax(0, LoadListIcon(iconPath));
+    list.line = joinListLine(name, description, iconPath);
+    return list;
+}
+
+void ListStore::listEdited(int list)
+{
+    emit listChanged(list);
+    m_listFileOutOfDate = true;
+    emit changed();
+}
+
+bool ListStore::writeListFile(QString *error)
+{
+    QStringList lines;
+    lines.reserve(m_lists.size());
+    for (const WebPageList &list : std::as_const(m_lists))
+        lines.append(list.line);
+    if (!LineFile::write(m_folder + ListFileName, lines, error))
+        return false;
+    m_listFileOutOfDate = false;
+    return true;
+}
+
+bool ListStore::writeDetailFile(QString *error) const
+{
+    qsizetype count = 0;
+    for (const WebPageList &list : m_lists)
+        count += list.pages.size();
+    QStringList lines;
+    lines.reserve(count);
+    // Under the full name: a list name cut at a hyphen could name another list.
+    for (const WebPageList &list : m_lists) {
+        const QString prefix = list.name + Separator;
+        for (const QString &page : list.pages)
+            lines.append(prefix + page);
+    }
+    return LineFile::write(m_folder + DetailFileName, lines, error);
+}

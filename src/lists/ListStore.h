@@ -1,0 +1,153 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// One web page list: the three fields of its line in WebPageList.Ini and its pages.
+struct WebPageList
+{
+    QString name;
+    QString description;
+    QString iconPath; // may be empty
+    // Index of the list's icon among the store's icons; 0 when it has none.
+    int imageIndex = 0;
+    // The addresses in list order; the same page may be there twice.
+    QStringList pages;
+    // The line as read from WebPageList.Ini. It is written back as it was for as long as
+    // the list is not edited, so fields the program does not use survive a rewrite.
+    QString line;
+
+    // name + " - " + description, as the Lists page shows the list.
+    QString title() const;
+};
+
+// The web page lists and their pages, kept in WebPageList.Ini (one line per list) and
+// WebPageListDtl.Ini (one line per page), both in the program folder.
+//
+// Lists are looked up in two ways. FindListTile goes by the list name, the part of the
+// title before its first hyphen, as the list dialogs show and pass it. The detail file
+// goes by a list's full name, so that a list whose name holds a hyphen keeps its pages;
+// detail lines that name no list fully (files written by the Windows program, which
+// used the list name) are matched by list name.
+class ListStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Icon indexes 0 and 1 are the program's own pictures (a list, a page); the icons
+    // loaded from the lists' icon paths follow from here.
+    static constexpr int FirstIconIndex = 2;
+    // The icon table has room for this many distinct icon paths; further paths get no
+    // icon.
+    static constexpr int MaxIconPaths = 250;
+
+    explicit ListStore(const QString &programFolder, QObject *parent = nullptr);
+
+    const QList<WebPageList> &lists() const;
+
+    // The list name of a title: the text before its first "-" less the one character in
+    // front of it (the blank of " - "); the whole title when it holds no "-".
+    static QString listNameOf(const QString &title);
+    // The title and the list name of a list; empty for an index out of range.
+    QString title(int list) const;
+    QString listName(int list) const;
+
+    // Rebuilds every list and its pages from the two files; the icons loaded so far keep
+    // their indexes. False when WebPageList.Ini is missing (then there are no lists).
+    // Loading is not a change: changed() is not emitted.
+    bool LoadWebPageLists();
+
+    // Makes the .BMP or .ICO picture at path (trimmed) one of the list icons and returns
+    // its index, or -1 when it is no such picture or the icon table is full. Each path is
+    // read once; later calls return the index recorded for it.
+    int LoadListIcon(const QString &path);
+    // The icon at imageIndex as LoadListIcon returned it; a null image for any other
+    // index, the program's own pictures included.
+    QImage listIcon(int imageIndex) const;
+
+    // The first list whose list name equals name, both upper-cased, or -1.
+    int FindListTile(const QString &name) const;
+    // The first page of the list FindListTile finds for listName whose address equals
+    // address, both lower-cased, or -1.
+    int FindPageInList(const QString &address, const QString &listName) const;
+    // The first list whose full name equals name, both upper-cased, or -1.
+    int findList(const QString &name) const;
+
+    // Rewrites WebPageListDtl.Ini from the pages of every list, in order. When lists were
+    // added, renamed or deleted since WebPageList.Ini was last written, that file is
+    // written first, since the detail lines name the lists. False when a file could not
+    // be written; that file stays whole as it was, and the lists stay as they are.
+    bool SaveWebPageListDetails(QString *error = nullptr);
+    // Rewrites WebPageList.Ini, then WebPageListDtl.Ini.
+    bool SaveWebPageLists(QString *error = nullptr);
+    // True while lists were added, renamed, described, given an icon or deleted and
+    // WebPageList.Ini was not written since.
+    bool listFileOutOfDate() const;
+
+    // True when text can be a name, description or icon path: the list file keeps one
+    // list a line with its fields apart by "|@|", so a field holds no line break and no
+    // "|@|", nor ends in "|@" (which would make one with the separator after it).
+    static bool isListField(const QString &text);
+
+    // Appends a list; -1 when a field is not a list field or a list of that full name
+    // (upper-cased) exists.
+    int addList(const QString &name, const QString &description, const QString &iconPath);
+    // Stores a list by its full name: changes the first list of that name (upper-cased)
+    // in place, name spelling included, or appends a new one. Returns its index, or -1
+    // when a field is not a list field.
+    int saveList(const QString &name, const QString &description, const QString &iconPath);
+    // Gives a list a new name; its pages stay with it. False when the name is not a list
+    // field or another list has that name.
+    bool renameList(int list, const QString &name);
+    bool setListDescription(int list, const QString &description);
+    bool setListIcon(int list, const QString &iconPath);
+    // Removes a list with its pages.
+    bool deleteList(int list);
+
+    // Appends address to a list unless the list already holds it (compared lower-cased)
+    // or it is empty. Line breaks are dropped from addresses, as browsers do.
+    bool addPage(int list, const QString &address);
+    bool removePage(int list, int page);
+    // Replaces the pages of a list.
+    bool setPages(int list, const QStringList &pages);
+
+signals:
+    // The lists or their pages were changed by the user: the files are out of date.
+    // Not emitted by LoadWebPageLists.
+    void changed();
+
+    // Told before and after each change, so that models can follow.
+    void aboutToReload();
+    void reloaded();
+    void listAboutToBeInserted(int list);
+    void listInserted(int list);
+    void listAboutToBeRemoved(int list);
+    void listRemoved(int list);
+    // The title or the icon of a list changed.
+    void listChanged(int list);
+    void pagesAboutToBeReset(int list);
+    void pagesReset(int list);
+    void pageAboutToBeInserted(int list, int page);
+    void pageInserted(int list, int page);
+    void pageAboutToBeRemoved(int list, int page);
+    void pageRemoved(int list, int page);
+
+private:
+    bool isList(int list) const;
+    WebPageList makeList(const QString &name, const QString &description,
+                         const QString &iconPath);
+    void listEdited(int list);
+    bool writeListFile(QString *error);
+    bool writeDetailFile(QString *error) const;
+
+    QString m_folder;
+    QList<WebPageList> m_lists;
+    bool m_listFileOutOfDate = false;
+    // The icon table: each path met, with the index its picture got (-1: none).
+    QHash<QString, int> m_iconIndexes;
+    QList<QImage> m_icons;
+};

@@ -1,0 +1,185 @@
+#include "lists/ListTilesModel.h"
+
+#include "lists/ListStore.h"
+
+#include <QPixmap>
+
+ListTilesModel::ListTilesModel(ListStore &store, const QIcon &listPicture,
+                               const QIcon &pagePicture, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_store(store)
+    , m_listPicture(listPicture)
+    , m_pagePicture(pagePicture)
+{
+    // Changes to other lists than the open one do not show; only its index may move.
+    const auto showingLists = [this] { return m_opened < 0; };
+    const auto showing = [this](int list) { return m_opened >= 0 && list == m_opened; };
+
+    connect(&store, &ListStore::aboutToReload, this, [this] { beginResetModel(); });
+    connect(&store, &ListStore::reloaded, this, [this] {
+        // Rebuilt tiles show the lists again.
+        m_opened = -1;
+        endResetModel();
+    });
+
+    connect(&store, &ListStore::listAboutToBeInserted, this, [this, showingLists](int list) {
+        if (showingLists())
+            beginInsertRows({}, list, list);
+    });
+    connect(&store, &ListStore::listInserted, this, [this, showingLists](int list) {
+        if (showingLists())
+            endInsertRows();
+        else if (list <= m_opened)
+            ++m_opened;
+    });
+    connect(&store, &ListStore::listAboutToBeRemoved, this,
+            [this, showingLists, showing](int list) {
+                if (showingLists())
+                    beginRemoveRows({}, list, list);
+                else if (showing(list))
+                    beginResetModel();
+            });
+    connect(&store, &ListStore::listRemoved, this, [this, showingLists](int list) {
+        if (showingLists()) {
+            endRemoveRows();
+        } else if (list == m_opened) {
+            // The open list is gone: back to the lists.
+            m_opened = -1;
+            endResetModel();
+        } else if (list < m_opened) {
+            --m_opened;
+        }
+    });
+    connect(&store, &ListStore::listChanged, this, [this, showingLists](int list) {
+        if (showingLists()) {
+            const QModelIndex tile = index(list);
+            emit dataChanged(tile, tile);
+        }
+    });
+
+    connect(&store, &ListStore::pagesAboutToBeReset, this, [this, showing](int list) {
+        if (showing(list))
+            beginResetModel();
+    });
+    connect(&store, &ListStore::pagesReset, this, [this, showing](int list) {
+        if (showing(list))
+            endResetModel();
+    });
+    connect(&store, &ListStore::pageAboutToBeInserted, this,
+            [this, showing](int list, int page) {
+                if (showing(list))
+                    beginInsertRows({}, page, page);
+            });
+    connect(&store, &ListStore::pageInserted, this, [this, showing](int list) {
+        if (showing(list))
+            endInsertRows();
+    });
+    connect(&store, &ListStore::pageAboutToBeRemoved, this,
+            [this, showing](int list, int page) {
+                if (showing(list))
+                    beginRemoveRows({}, page, page);
+            });
+    connect(&store, &ListStore::pageRemoved, this, [this, showing](int list) {
+        if (showing(list))
+            endRemoveRows();
+    });
+}
+
+ListStore &ListTilesModel::store()
+{
+    return m_store;
+}
+
+int ListTilesModel::openedList() const
+{
+    return m_opened;
+}
+
+bool ListTilesModel::openList(int list)
+{
+    if (list < 0 || list >= m_store.lists().size() || m_store.lists().at(list).pages.isEmpty())
+        return false;
+    reset(list);
+    return true;
+}
+
+void ListTilesModel::Back()
+{
+    if (m_opened >= 0)
+        reset(-1);
+}
+
+int ListTilesModel::listOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return -1;
+    return m_opened < 0 ? index.row() : m_opened;
+}
+
+int ListTilesModel::pageOf(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || m_opened < 0)
+        return -1;
+    return index.row();
+}
+
+int ListTilesModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    if (m_opened < 0)
+        return int(m_store.lists().size());
+    return int(m_store.lists().at(m_opened).pages.size());
+}
+
+QVariant ListTilesModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int list = listOf(index);
+    const int page = pageOf(index);
+    switch (role) {
+    case Qt::DisplayRole:
+        return page < 0 ? m_store.title(list) : m_store.lists().at(list).pages.at(page);
+    case Qt::DecorationRole:
+        return page < 0 ? listIcon(list) : m_pagePicture;
+    case TagRole:
+        return page < 0 ? ListTileTag : PageTileTag;
+    case ListRole:
+        return list;
+    case PageRole:
+        return page;
+    case ListNameRole:
+        return m_store.listName(list);
+    case AddressRole:
+        return page < 0 ? QString() : m_store.lists().at(list).pages.at(page);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ListTilesModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ListTilesModel::reset(int openedList)
+{
+    beginResetModel();
+    m_opened = openedList;
+    endResetModel();
+}
+
+QIcon ListTilesModel::listIcon(int list) const
+{
+    const int imageIndex = m_store.lists().at(list).imageIndex;
+    const auto made = m_icons.constFind(imageIndex);
+    if (made != m_icons.constEnd())
+        return *made;
+    const QImage image = m_store.listIcon(imageIndex);
+    const QIcon icon = image.isNull() ? m_listPicture : QIcon(QPixmap::fromImage(image));
+    m_icons.insert(imageIndex, icon);
+    return icon;
+}
