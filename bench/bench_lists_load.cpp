@@ -2,7 +2,7 @@
 // from reading the two files until a shown list view has taken in the tiles.
 
 #include "BenchSupport.h"
-#include "lists/ListStore.h"
+#include "lists/store/ListStore.h"
 #include "lists/ListTilesModel.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "browser/Workspace.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
-#include "panel/OfflineStore.h"
+#include "panel/store/OfflineStore.h"
 
 #include <QString>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
 #include "panel/OfflinePage.h"
-#include "panel/OfflineStore.h"
+#include "panel/store/OfflineStore.h"
 #include "panel/WebPagesPage.h"
 
 #include <QAction>

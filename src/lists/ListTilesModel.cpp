@@ -1,6 +1,6 @@
 #include "lists/ListTilesModel.h"
 
-#include "lists/ListStore.h"
+#include "lists/store/ListStore.h"
 
 #include <QPixmap>
 

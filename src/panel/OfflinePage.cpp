@@ -1,7 +1,7 @@
 #include "panel/OfflinePage.h"
 
 #include "ui/PageLabel.h"
-#include "panel/OfflineStore.h"
+#include "panel/store/OfflineStore.h"
 
 #include <QFileInfo>
 #include <QLabel>

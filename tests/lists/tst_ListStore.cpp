@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "lists/ListStore.h"
+#include "lists/store/ListStore.h"
 
 #include <QDir>
 #include <QFile>

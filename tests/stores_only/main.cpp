@@ -4,7 +4,7 @@
 
 #include "app/store/Globals.h"
 #include "app/store/HistoryStore.h"
-#include "lists/ListStore.h"
+#include "lists/store/ListStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "panel/OfflineStore.h"
+#include "panel/store/OfflineStore.h"
 
 #include <QDir>
 

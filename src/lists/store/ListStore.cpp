@@ -1,4 +1,4 @@
-#include "lists/ListStore.h"
+#include "lists/store/ListStore.h"
 
 #include "common/LineFile.h"
 
