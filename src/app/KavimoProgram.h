@@ -6,6 +6,7 @@
 #include "browser/Workspace.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
+#include "lists/store/ListStore.h"
 #include "panel/store/OfflineStore.h"
 
 #include <QString>
@@ -56,6 +57,7 @@ private:
     Clock m_systemClock;
     std::unique_ptr<MessageBoxPrompter> m_messageBoxes;
     HistoryStore m_history;
+    ListStore m_lists;
     OfflineStore m_offline;
     KavimoContext m_context;
     QWebEngineProfile *m_profile = nullptr;

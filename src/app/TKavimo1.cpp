@@ -10,6 +10,7 @@
 #include "common/LocaleText.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "lists/store/ListStore.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
 #include "panel/WebPagesPage.h"
@@ -221,6 +222,12 @@ void TKavimo1::FormShow()
     }
 
     LoadWebPageLists();
+    if (!m_context.lists.lists().isEmpty()) {
+        const QString first = m_context.lists.title(0);
+        const int p = int(first.indexOf(QLatin1Char('-'))) + 1;
+        if (p >= 3)
+            G.CurrentList = first.left(p - 2);
+    }
     m_historyPage->loadHistory(m_context.paths.file(QStringLiteral("History.Ini")));
     LoadWebButtons();
     LoadThumbnails();
@@ -279,10 +286,15 @@ void TKavimo1::ApplyPlacement()
     resize(frame.size());
 }
 
-// These steps of start-up belong to the colour scheme, the web page lists, the button
-// bar, the thumbnails and the tips; until those are in place they leave the frame as it is.
+// These steps of start-up belong to the colour scheme, the button bar, the thumbnails
+// and the tips; until those are in place they leave the frame as it is.
 void TKavimo1::ApplyColourScheme() {}
-void TKavimo1::LoadWebPageLists() {}
+
+void TKavimo1::LoadWebPageLists()
+{
+    m_context.lists.LoadWebPageLists();
+}
+
 void TKavimo1::LoadWebButtons() {}
 void TKavimo1::LoadThumbnails() {}
 void TKavimo1::ShowQuickTips() {}
@@ -314,8 +326,10 @@ void TKavimo1::FormClose()
     const QString options = m_context.paths.file(QStringLiteral("Options.INI"));
     if (!m_globals.SaveOptions(options, Placement))
         m_context.prompter.error(QStringLiteral("The options could not be saved to %1.").arg(options));
-    const QString history = m_context.paths.file(QStringLiteral("History.Ini"));
     QString error;
+    if (m_globals.ListsChanged && !m_context.lists.SaveWebPageListDetails(&error))
+        m_context.prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
+    const QString history = m_context.paths.file(QStringLiteral("History.Ini"));
     if (m_globals.HistoryChanged && !m_context.history.SaveHistory(history, &error))
         m_context.prompter.error(QStringLiteral("The history could not be saved to %1: %2").arg(history, error));
 }

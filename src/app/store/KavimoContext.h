@@ -2,6 +2,7 @@
 
 class Clock;
 class HistoryStore;
+class ListStore;
 class OfflineStore;
 class ProgramPaths;
 class Prompter;
@@ -16,5 +17,6 @@ struct KavimoContext
     const Clock &clock;
     const ProgramPaths &paths;
     HistoryStore &history;
+    ListStore &lists;
     OfflineStore &offline;
 };
