@@ -3,6 +3,7 @@
 
 #include "app/HistoryModel.h"
 #include "app/store/HistoryStore.h"
+#include "common/LineFile.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,6 +114,9 @@ private slots:
         QTest::newRow("LF line ends")
             << QByteArray("## 12/11/26\nA\n## 12/12/26\nB\n")
             << QStringList{"D 12/11/26", "P A", "D 12/12/26", "P B"};
+        QTest::newRow("CR line ends")
+            << QByteArray("## 12/11/26\rA\r## 12/12/26\rB\r")
+            << QStringList{"D 12/11/26", "P A", "D 12/12/26", "P B"};
         QTest::newRow("empty lines are pages")
             << QByteArray("## 12/12/26\r\n\r\nA\r\n\r\n")
             << QStringList{"D 12/12/26", "P ", "P A", "P "};
@@ -133,6 +138,16 @@ private slots:
             << QStringList{"D 12/12/26", QStringLiteral("P Caf\u00e9 \u2013 \u20ac5 - "
                                                          "http://cafe.example/ - "
                                                          "12/12/26 10:11:12")};
+        QTest::newRow("UTF-8 with one Windows-1252 line")
+            << fixture("one-bad-line.Ini")
+            << QStringList{"D 12/11/26",
+                           QStringLiteral("P Caf\u00e9 \u2013 Stra\u00dfe - "
+                                          "https://cafe.example/ - 12/11/26 09:00:00"),
+                           QStringLiteral("P \u201cQuoted\u201d title - https://old.example/ - "
+                                          "12/11/26 09:30:00"),
+                           "D 12/12/26",
+                           QStringLiteral("P \u20ac5 \u2013 offer - https://shop.example/ - "
+                                          "12/12/26 10:00:00")};
     }
 
     void load()
@@ -146,6 +161,63 @@ private slots:
         QCOMPARE(treeOf(store), tree);
         QCOMPARE(treeOf(checked.model), tree);
         QCOMPARE(store.TodayNodeIndex(), -1);
+        QVERIFY(!store.readInPart());
+    }
+
+    // Saving mends the one line in the old encoding and leaves every other byte alone.
+    void rewriteKeepsUtf8Lines()
+    {
+        const QByteArray bytes = fixture("one-bad-line.Ini");
+        const QString path = historyFile(bytes);
+        HistoryStore store;
+        QVERIFY(store.LoadHistory(path));
+        QString error;
+        QVERIFY2(store.SaveHistory(path, &error), qPrintable(error));
+        QCOMPARE(readBytes(path), QByteArray(bytes).replace("\x93Quoted\x94",
+                                                            "\xe2\x80\x9cQuoted\xe2\x80\x9d"));
+    }
+
+    // A page never comes back as a day line, whatever its title, and the pages after it
+    // stay under their own day.
+    void pagesThatLookLikeDays_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("readBack");
+
+        const QString tail = QStringLiteral(" - http://a.example/ - 12/12/26 10:11:12");
+        QTest::newRow("title begins with the day mark")
+            << "## Notes" + tail << " ## Notes" + tail.toUtf8() << " ## Notes" + tail;
+        QTest::newRow("title with a line break before the mark")
+            << "Notes\n## 12/13/26" + tail << "Notes ## 12/13/26" + tail.toUtf8()
+            << "Notes ## 12/13/26" + tail;
+        QTest::newRow("no blank after the marks")
+            << "##Notes" + tail << "##Notes" + tail.toUtf8() << "##Notes" + tail;
+        QTest::newRow("already a blank in front")
+            << " ## Notes" + tail << " ## Notes" + tail.toUtf8() << " ## Notes" + tail;
+    }
+
+    void pagesThatLookLikeDays()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, readBack);
+
+        HistoryStore store;
+        store.AddHistoryDay(Today);
+        QVERIFY(store.AddHistoryEntry(entry));
+        QVERIFY(store.AddHistoryEntry(QStringLiteral("After")));
+        const QString path = m_dir->filePath(QStringLiteral("History.Ini"));
+        QVERIFY(store.SaveHistory(path));
+        const QByteArray written = readBytes(path);
+        QCOMPARE(written, "## 12/12/26\r\n" + line + "\r\nAfter\r\n");
+
+        HistoryStore reloaded;
+        QVERIFY(reloaded.LoadHistory(path));
+        QCOMPARE(treeOf(reloaded), (QStringList{"D 12/12/26", "P " + readBack, "P After"}));
+        // Saved again, the file stays as it is: the blank is not added twice.
+        QVERIFY(reloaded.SaveHistory(path));
+        QCOMPARE(readBytes(path), written);
     }
 
     void roundTrip_data()
@@ -456,6 +528,58 @@ private slots:
         const QString good = m_dir->filePath(QStringLiteral("Good.Ini"));
         QVERIFY(store.SaveHistory(good, &error));
         QCOMPARE(readBytes(good), QByteArray("## 12/12/26\r\nA\r\n"));
+    }
+
+    // A History.Ini larger than the size limit is read up to it and then left alone,
+    // so that the visits past the limit are not lost.
+    void readInPartIsNotRewritten()
+    {
+        const QString path = historyFile(FourDays);
+        HistoryStore store;
+        const qint64 saved = LineFile::sizeLimit();
+        LineFile::setSizeLimit(30); // within the second day's line
+        const bool loaded = store.LoadHistory(path);
+        LineFile::setSizeLimit(saved);
+        QVERIFY(loaded);
+        QVERIFY(store.readInPart());
+        QCOMPARE(treeOf(store), (QStringList{"D 12/10/26", "P A", "P B"}));
+
+        store.AddHistoryDay(Today);
+        QVERIFY(store.AddHistoryEntry(QStringLiteral("X")));
+        QString error;
+        QVERIFY(!store.SaveHistory(m_dir->filePath(QStringLiteral("HISTORY.INI")), &error));
+        QVERIFY2(error.contains(QStringLiteral("read only in part")), qPrintable(error));
+        QCOMPARE(readBytes(path), FourDays);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"History.Ini"});
+
+        // A copy elsewhere holds what was read.
+        const QString copy = m_dir->filePath(QStringLiteral("Copy.Ini"));
+        QVERIFY2(store.SaveHistory(copy, &error), qPrintable(error));
+        QCOMPARE(readBytes(copy), QByteArray("## 12/10/26\r\nA\r\nB\r\n## 12/12/26\r\nX\r\n"));
+    }
+
+    // History.Ini linked to a device that never ends, or a pipe nobody writes to, is not
+    // read: the start-up goes on with an empty history.
+    void specialFileNotRead_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("link to /dev/zero") << false;
+        QTest::newRow("FIFO") << true;
+    }
+
+    void specialFileNotRead()
+    {
+        QFETCH(bool, fifo);
+        const QString path = m_dir->filePath(QStringLiteral("History.Ini"));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+
+        HistoryStore store;
+        QVERIFY(!store.LoadHistory(path));
+        QVERIFY(store.days().isEmpty());
+        QVERIFY(!store.readInPart());
     }
 
     void modelRows()

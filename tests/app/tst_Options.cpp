@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -144,7 +145,7 @@ private slots:
         QTest::addColumn<bool>("complete");
         QTest::addColumn<QVariant>("value");
 
-        // Bad lines stop the load; the field keeps its default.
+        // A bad line leaves its field as it was and makes the load incomplete.
         QTest::newRow("integer") << 13 << QByteArray("12") << true << QVariant(12);
         QTest::newRow("integer, blanks and tail") << 13 << QByteArray("  12 pt") << true << QVariant(12);
         QTest::newRow("integer, plus sign") << 13 << QByteArray("+12") << true << QVariant(12);
@@ -205,32 +206,32 @@ private slots:
         }
     }
 
-    // A file that ends early or has a bad line: every line before the stop is taken,
-    // every field from it on keeps what it held. Compared through what SaveOptions
-    // writes, which round-trips the fixture.
+    // A file that ends early or has bad lines: every line that can be read is taken; a
+    // bad line and every line past the end leave their fields as they were. Compared
+    // through what SaveOptions writes, which round-trips the fixture.
     void partialFiles_data()
     {
         QTest::addColumn<int>("keptLines");
-        QTest::addColumn<int>("badLine");
-        QTest::addColumn<int>("stop"); // lines taken
+        QTest::addColumn<QList<int>>("badLines");
 
-        QTest::newRow("empty file") << 0 << 0 << 0;
-        QTest::newRow("ten lines") << 10 << 0 << 10;
-        QTest::newRow("bad number at line 13") << 36 << 13 << 12;
-        QTest::newRow("bad real at line 16") << 36 << 16 << 15;
-        QTest::newRow("ends before the flags") << 31 << 0 << 31;
-        QTest::newRow("ends inside the flags") << 33 << 0 << 33;
+        QTest::newRow("empty file") << 0 << QList<int>();
+        QTest::newRow("ten lines") << 10 << QList<int>();
+        QTest::newRow("bad number at line 13") << 36 << QList<int>{13};
+        QTest::newRow("bad real at line 16") << 36 << QList<int>{16};
+        QTest::newRow("bad geometry and font size") << 36 << QList<int>{5, 8, 13};
+        QTest::newRow("bad number, then the file ends") << 20 << QList<int>{14};
+        QTest::newRow("ends before the flags") << 31 << QList<int>();
+        QTest::newRow("ends inside the flags") << 33 << QList<int>();
     }
 
     void partialFiles()
     {
         QFETCH(int, keptLines);
-        QFETCH(int, badLine);
-        QFETCH(int, stop);
+        QFETCH(QList<int>, badLines);
 
         QList<QByteArray> lines = fixtureLines().mid(0, keptLines);
-        if (badLine)
-            lines[badLine - 1] = "bad";
+        for (int bad : badLines)
+            lines[bad - 1] = "bad";
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
         writeBytes(path, joinLines(lines));
 
@@ -239,12 +240,15 @@ private slots:
         prefill(g, frame);
         const QString before = m_dir->filePath(QStringLiteral("Before.INI"));
         QVERIFY(g.SaveOptions(before, frame));
-        QList<QByteArray> expected = fixtureLines().mid(0, stop) + fileLines(before).mid(stop);
-        if (stop >= 31) {
+        QList<QByteArray> expected = fileLines(before);
+        for (int line = 1; line <= keptLines; ++line)
+            if (!badLines.contains(line))
+                expected[line - 1] = fixtureLines().at(line - 1);
+        if (keptLines >= 31) {
             // Past line 31 the flags are cleared before being read, all but the
             // maximise flag (line 34).
             for (int flag : {32, 33, 35, 36})
-                if (flag > stop)
+                if (flag > keptLines)
                     expected[flag - 1] = "FALSE";
         }
 
@@ -352,24 +356,34 @@ private slots:
             QCOMPARE(reread.*field, g.*field);
     }
 
+    // Every colour line that can be read is taken; a bad one keeps its colour.
     void colorsDamaged_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<int>("read"); // colours taken before the stop
+        QTest::addColumn<QList<int>>("colors"); // -1: kept
 
         QByteArray lines;
-        for (int i = 1; i <= 25; ++i)
+        QList<int> all;
+        for (int i = 1; i <= 25; ++i) {
             lines += QByteArray::number(i) + "\r\n";
-        QTest::newRow("bad line 5") << QByteArray(lines).replace("\r\n5\r\n", "\r\nred\r\n") << 4;
-        QTest::newRow("out of range at line 1") << ("99999999999\r\n" + lines) << 0;
-        QTest::newRow("20 lines") << lines.left(lines.indexOf("\r\n21\r\n") + 2) << 20;
-        QTest::newRow("empty file") << QByteArray() << 0;
+            all << i;
+        }
+        QList<int> fifthKept = all;
+        fifthKept[4] = -1;
+        QTest::newRow("bad line 5") << QByteArray(lines).replace("\r\n5\r\n", "\r\nred\r\n")
+                                    << fifthKept;
+        QList<int> shifted = all.mid(0, 24);
+        shifted.prepend(-1);
+        QTest::newRow("out of range at line 1") << ("99999999999\r\n" + lines) << shifted;
+        QTest::newRow("20 lines") << lines.left(lines.indexOf("\r\n21\r\n") + 2)
+                                  << all.mid(0, 20) + QList<int>(5, -1);
+        QTest::newRow("empty file") << QByteArray() << QList<int>(25, -1);
     }
 
     void colorsDamaged()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(int, read);
+        QFETCH(QList<int>, colors);
         writeBytes(m_dir->filePath(QStringLiteral("colors.ini")), bytes);
         TGlobals g;
         g.ProgramFolder = m_dir->path();
@@ -378,7 +392,7 @@ private slots:
 
         QVERIFY(!g.LoadColors());
         for (int i = 0; i < int(ColorOrder.size()); ++i)
-            QCOMPARE(g.*ColorOrder[i], i < read ? i + 1 : -1);
+            QCOMPARE(g.*ColorOrder[i], colors.at(i));
     }
 
     void missingColors()
@@ -402,6 +416,56 @@ private slots:
         QVERIFY(!g.SaveOptions(file + QStringLiteral("/Options.INI"), SavedPlacement{}));
         QVERIFY(!g.SaveColors());
         QCOMPARE(readBytes(file), QByteArray("old\r\n"));
+
+        // The reason is handed out for the message that says the file was not saved.
+        QString optionsError;
+        QString colorsError;
+        QVERIFY(!g.SaveOptions(file + QStringLiteral("/Options.INI"), SavedPlacement{},
+                               &optionsError));
+        QVERIFY(!g.SaveColors(&colorsError));
+        for (const QString &error : {optionsError, colorsError})
+            QVERIFY2(error.contains(qt_error_string(ENOTDIR)), qPrintable(error));
+    }
+
+    // Files larger than the size limit are read in part and then not rewritten, so that
+    // nothing past the limit is lost; a copy elsewhere can still be saved.
+    void readInPartIsNotRewritten()
+    {
+        const QString options = m_dir->filePath(QStringLiteral("Options.INI"));
+        const QString colors = m_dir->filePath(QStringLiteral("Colors.Ini"));
+        QVERIFY(QFile::copy(Fixture, options));
+        writeBytes(colors, QByteArray("-16777211\r\n").repeated(25));
+        const QByteArray optionsBytes = readBytes(options);
+        const QByteArray colorsBytes = readBytes(colors);
+        const qint64 saved = LineFile::sizeLimit();
+        LineFile::setSizeLimit(100); // both files are larger
+        TGlobals g;
+        SavedPlacement frame;
+        prefill(g, frame);
+        g.ProgramFolder = m_dir->path();
+        const QString loaded = g.LoadOptions(options, frame);
+        const bool colorsLoaded = g.LoadColors();
+        LineFile::setSizeLimit(saved);
+
+        QCOMPARE(loaded, QString());
+        QCOMPARE(g.StartPage1, QStringLiteral("https://start.example/one")); // within the limit
+        QCOMPARE(g.FromAddress, QStringLiteral("old@example.org")); // past it
+        QVERIFY(!colorsLoaded);
+        QCOMPARE(g.MainWindowColor, -16777211);
+
+        QString error;
+        QVERIFY(!g.SaveOptions(m_dir->filePath(QStringLiteral("OPTIONS.INI")), frame, &error));
+        QVERIFY(error.contains(QStringLiteral("read only in part")));
+        error.clear();
+        QVERIFY(!g.SaveColors(&error));
+        QVERIFY(error.contains(QStringLiteral("read only in part")));
+        QCOMPARE(readBytes(options), optionsBytes);
+        QCOMPARE(readBytes(colors), colorsBytes);
+        QVERIFY(g.SaveOptions(m_dir->filePath(QStringLiteral("Copy.INI")), frame));
+
+        // A later load that reads the whole file lifts the refusal.
+        QCOMPARE(g.LoadOptions(options, frame), options);
+        QVERIFY(g.SaveOptions(options, frame));
     }
 
 private:

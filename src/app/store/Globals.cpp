@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -112,14 +113,6 @@ QString formatReal(double value)
         .arg(std::abs(exponent), 4, 10, QLatin1Char('0'));
 }
 
-QString formatString(QString text)
-{
-    // A line break inside a value would split it over two lines of the file.
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
 // Options.INI, line by line. Works for reading (non-const) and writing (const).
 template <class G, class F>
 auto optionLines(G &g, F &frame)
@@ -160,6 +153,18 @@ constexpr std::array<TColor TGlobals::*, 25> ColorLines = {
 QString colorsPath(const TGlobals &g)
 {
     return g.ProgramFolder + QLatin1String("/Colors.Ini");
+}
+
+// Writes lines to path unless path is the file readInPart, which was read only in part.
+bool writeUnlessReadInPart(const QString &path, const QStringList &lines,
+                           const QString &readInPart, QString *error)
+{
+    if (LineFile::sameFile(path, readInPart)) {
+        if (error)
+            *error = LineFile::readInPartError(path);
+        return false;
+    }
+    return LineFile::write(path, lines, error);
 }
 
 } // namespace
@@ -226,11 +231,16 @@ void TGlobals::SetDefaultOptions()
 QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
 {
     LastPage.clear();
+    m_optionsReadInPart.clear();
     bool found = false;
-    const QStringList lines = LineFile::read(path, &found);
+    bool truncated = false;
+    const QStringList lines = LineFile::read(path, &found, &truncated);
     if (!found)
         return {};
+    if (truncated)
+        m_optionsReadInPart = path;
 
+    bool complete = true;
     const auto fields = optionLines(*this, frame);
     for (int i = 0; i < int(fields.size()); ++i) {
         if (i == FirstFlagLine) {
@@ -246,7 +256,16 @@ QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
         const QString &line = lines.at(i);
         const bool ok = std::visit(
             Overloaded{
-                [&](QString *field) { *field = line; return true; },
+                [&](QString *field) {
+                    // No address, path, name or mail address holds a control character:
+                    // such a line is damage, and the field keeps its value.
+                    const bool damaged = std::any_of(line.cbegin(), line.cend(), [](QChar c) {
+                        return c.unicode() < 0x20 && c != QLatin1Char('\t');
+                    });
+                    if (!damaged)
+                        *field = line;
+                    return !damaged;
+                },
                 [&](qint32 *field) {
                     const auto value = parseInteger(line);
                     if (value)
@@ -265,19 +284,21 @@ QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
                 },
             },
             fields[i]);
-        if (!ok)
-            return {};
+        // Every line has its own place, so one bad line says nothing about the next:
+        // stopping here would lose the mail addresses, font and flags at the next save.
+        complete = complete && ok;
     }
-    return path;
+    return complete ? path : QString();
 }
 
-bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame) const
+bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame,
+                           QString *error) const
 {
     QStringList lines;
     for (const auto &slot : optionLines(*this, frame)) {
         lines << std::visit(
             Overloaded{
-                [](const QString *field) { return formatString(*field); },
+                [](const QString *field) { return *field; },
                 [](const qint32 *field) { return QString::number(*field); },
                 [](const double *field) { return formatReal(*field); },
                 [](const bool *field) {
@@ -286,28 +307,38 @@ bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame) con
             },
             slot);
     }
-    return LineFile::write(path, lines);
+    return writeUnlessReadInPart(path, lines, m_optionsReadInPart, error);
 }
 
 bool TGlobals::LoadColors()
 {
+    m_colorsReadInPart.clear();
     bool found = false;
-    const QStringList lines = LineFile::read(colorsPath(*this), &found);
+    bool truncated = false;
+    const QString path = colorsPath(*this);
+    const QStringList lines = LineFile::read(path, &found, &truncated);
     if (!found)
         return false;
+    if (truncated)
+        m_colorsReadInPart = path;
+    bool complete = true;
     for (int i = 0; i < int(ColorLines.size()); ++i) {
-        const auto value = i < lines.size() ? parseInteger(lines.at(i)) : std::nullopt;
-        if (!value)
+        if (i >= lines.size())
             return false;
-        this->*ColorLines[i] = *value;
+        // A bad line keeps its colour; the lines after it are still good.
+        const auto value = parseInteger(lines.at(i));
+        if (value)
+            this->*ColorLines[i] = *value;
+        else
+            complete = false;
     }
-    return true;
+    return complete;
 }
 
-bool TGlobals::SaveColors() const
+bool TGlobals::SaveColors(QString *error) const
 {
     QStringList lines;
     for (const auto field : ColorLines)
         lines << QString::number(this->*field);
-    return LineFile::write(colorsPath(*this), lines);
+    return writeUnlessReadInPart(colorsPath(*this), lines, m_colorsReadInPart, error);
 }

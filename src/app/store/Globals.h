@@ -106,15 +106,27 @@ public:
     void SetDefaultColors();
     // Assigns the option defaults (not the start pages, which the frame sets).
     void SetDefaultOptions();
-    // Reads Options.INI at path into the options and frame's placement. Returns path
-    // when the file existed and was read to the end, else an empty string; whatever
-    // was read before a missing or bad line keeps its new value.
+    // Reads Options.INI at path into the options and frame's placement. A line that
+    // cannot be read (not a number where one belongs) leaves its field as it was and the
+    // lines after it are still read; the fields of lines missing at the end are left as
+    // they were too. Returns path when the file existed and each of its 36 lines gave
+    // its value, else an empty string (a missing file, one that ends early, a bad line).
     QString LoadOptions(const QString &path, SavedPlacement &frame);
-    // Writes Options.INI at path (36 lines) atomically; false when it could not.
-    bool SaveOptions(const QString &path, const SavedPlacement &frame) const;
-    // Reads ProgramFolder + "/Colors.Ini" into the 25 colours; false on a missing file
-    // or at the first bad line (the colours read before it keep their new values).
+    // Writes Options.INI at path (36 lines) atomically; false when it could not, and
+    // *error (when given) says why. An Options.INI that LoadOptions read only in part
+    // (larger than LineFile's size limit) is not rewritten.
+    bool SaveOptions(const QString &path, const SavedPlacement &frame,
+                     QString *error = nullptr) const;
+    // Reads ProgramFolder + "/Colors.Ini" into the 25 colours. A line that cannot be
+    // read keeps its colour and the lines after it are still read. True when each of the
+    // 25 lines gave its colour; false for a missing or short file or a bad line.
     bool LoadColors();
-    // Writes ProgramFolder + "/Colors.Ini" atomically; false when it could not.
-    bool SaveColors() const;
+    // Writes ProgramFolder + "/Colors.Ini" atomically; false when it could not, and
+    // *error (when given) says why. A Colors.Ini read only in part is not rewritten.
+    bool SaveColors(QString *error = nullptr) const;
+
+private:
+    // The option files last read only in part, which are therefore not rewritten.
+    QString m_optionsReadInPart;
+    QString m_colorsReadInPart;
 };

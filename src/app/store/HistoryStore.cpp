@@ -11,6 +11,14 @@ bool isDayLine(const QString &line)
     return line.startsWith(DayMark);
 }
 
+// A page whose text begins like a day line would come back as a day, with the pages
+// after it under it. One blank in front makes it a page for every reader of the file,
+// the Windows program's included; the blank stays when it is read back.
+QString pageLine(const QString &text)
+{
+    return isDayLine(text) ? QLatin1Char(' ') + text : text;
+}
+
 } // namespace
 
 void HistoryStore::setObserver(Observer *observer)
@@ -28,7 +36,8 @@ bool HistoryStore::LoadHistory(const QString &path)
     if (!LineFile::exists(path))
         return false;
     bool ok = false;
-    const QStringList lines = LineFile::read(path, &ok);
+    bool truncated = false;
+    const QStringList lines = LineFile::read(path, &ok, &truncated);
     if (!ok)
         return false;
 
@@ -61,6 +70,7 @@ bool HistoryStore::LoadHistory(const QString &path)
     m_days = std::move(days);
     m_today = -1;
     m_headerlessFirstDay = headerless;
+    m_readInPart = truncated ? path : QString();
     if (m_observer)
         m_observer->historyReset();
     return true;
@@ -68,6 +78,12 @@ bool HistoryStore::LoadHistory(const QString &path)
 
 bool HistoryStore::SaveHistory(const QString &path, QString *error) const
 {
+    // Rewritten from the part that was read, the file would lose the rest.
+    if (LineFile::sameFile(path, m_readInPart)) {
+        if (error)
+            *error = LineFile::readInPartError(path);
+        return false;
+    }
     qsizetype count = m_days.size();
     for (const HistoryDay &day : m_days)
         count += day.pages.size();
@@ -77,9 +93,15 @@ bool HistoryStore::SaveHistory(const QString &path, QString *error) const
         const HistoryDay &day = m_days.at(d);
         if (d != 0 || !m_headerlessFirstDay)
             lines.append(DayMark + day.text);
-        lines.append(day.pages);
+        for (const QString &page : day.pages)
+            lines.append(pageLine(page));
     }
     return LineFile::write(path, lines, error);
+}
+
+bool HistoryStore::readInPart() const
+{
+    return !m_readInPart.isEmpty();
 }
 
 int HistoryStore::FindHistoryDay(const QString &dateText) const

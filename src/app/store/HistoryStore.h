@@ -40,10 +40,17 @@ public:
 
     const QList<HistoryDay> &days() const;
 
-    // Reads History.Ini at path into the (empty) tree; false when the file is missing.
+    // Reads History.Ini at path into the (empty) tree; false when the file is missing
+    // or cannot be read. Of a file larger than LineFile's size limit only the part
+    // within it is read (readInPart()).
     bool LoadHistory(const QString &path);
-    // Rewrites History.Ini at path atomically; false (old file kept) when it could not.
+    // Rewrites History.Ini at path atomically; false (old file kept) when it could not,
+    // and *error (when given) says why. A page whose text begins like a day line is
+    // written with one blank in front, so that it reads back as a page (with that
+    // blank). The file that LoadHistory read only in part is never rewritten.
     bool SaveHistory(const QString &path, QString *error = nullptr) const;
+    // True when the last LoadHistory read only part of its file.
+    bool readInPart() const;
 
     // The absolute index of the first day whose upper-cased text equals dateText, or -1.
     int FindHistoryDay(const QString &dateText) const;
@@ -87,5 +94,7 @@ private:
     // The first day holds pages that came before any day line in the file; it is
     // written back without a day line.
     bool m_headerlessFirstDay = false;
+    // The file LoadHistory read only in part, or empty.
+    QString m_readInPart;
     Observer *m_observer = nullptr;
 };
