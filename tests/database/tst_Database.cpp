@@ -1,6 +1,7 @@
 // The local database on real SQLite files in a temporary program folder: created with
 // its tables, brought up to date, and left untouched when it cannot be used.
 
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include "database/store/Database.h"
@@ -17,18 +18,6 @@
 #include <functional>
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // "name type" of each column of table, in order.
 QStringList columnsOf(const Database &database, const QString &table)

@@ -3,6 +3,7 @@
 // program, and found again after a restart. Run a second time with QT_SCALE_FACTOR=2,
 // it captures at a device pixel ratio of 2.
 
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
 #include "TestRegistry.h"
@@ -44,11 +45,6 @@ QStringList entriesOf(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 } // namespace
 
@@ -168,11 +164,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("FileCnfg.db"));
-        {
-            QFile damaged(path);
-            QVERIFY(damaged.open(QIODevice::WriteOnly));
-            damaged.write(QByteArray("SQLite format 2\0", 16) + QByteArray(4080, '\x13'));
-        }
+        QVERIFY(writeBytes(path, QByteArray("SQLite format 2\0", 16) + QByteArray(4080, '\x13')));
         const QByteArray before = readBytes(path);
         FrameFixture f(FrameFixture::Engine::Real, folder.path());
         TChildWin1 *browser = startOnBlockPage(f, QRect(0, 0, 420, 360));

@@ -1,23 +1,17 @@
 // The thumbnail store on a real SQLite file: records in "ID" order with their pictures,
 // names fit for a file, and pictures that go on when the database cannot keep them.
 
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include "database/store/Database.h"
 #include "panel/store/ThumbnailStore.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 ThumbnailRecord recordOf(const QString &title, const QString &address)
 {
@@ -140,10 +134,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("FileCnfg.db"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(8192, '\x5a'));
-        file.close();
+        QVERIFY(writeBytes(path, QByteArray(8192, '\x5a')));
         const QByteArray before = readBytes(path);
 
         Database database(dir.path());

@@ -60,13 +60,19 @@ const std::initializer_list<Table> Tables = {
 // The layout createTables() makes; an older file is brought up to it.
 constexpr int kSchemaVersion = 1;
 
+// What SQLite said, without the driver's words around it.
+QString reason(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
 bool exec(QSqlDatabase db, const QString &sql, QString *error)
 {
     QSqlQuery query(db);
     if (query.exec(sql))
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = reason(query.lastError());
     return false;
 }
 
@@ -106,7 +112,7 @@ QSqlDatabase Database::connect(const QString &path, const QString &connectionNam
         options += QLatin1String(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     if (!db.open() && error)
-        *error = db.lastError().text();
+        *error = reason(db.lastError());
     return db;
 }
 
@@ -114,7 +120,7 @@ bool Database::createTables(QSqlDatabase db, QString *error)
 {
     if (!db.transaction()) {
         if (error)
-            *error = db.lastError().text();
+            *error = reason(db.lastError());
         return false;
     }
     bool ok = true;
@@ -142,11 +148,16 @@ bool Database::createTables(QSqlDatabase db, QString *error)
         if (!ok)
             break;
     }
-    ok = ok && exec(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), error);
+    // Written only when it changes, so that an up-to-date file is only read at start-up.
+    QSqlQuery version(db);
+    ok = ok && version.exec(QStringLiteral("PRAGMA user_version")) && version.next();
+    if (ok && version.value(0).toInt() != kSchemaVersion)
+        ok = exec(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), error);
+    version.finish();
     if (ok && db.commit())
         return true;
     if (ok && error)
-        *error = db.lastError().text();
+        *error = reason(db.lastError());
     db.rollback();
     return false;
 }
@@ -192,7 +203,7 @@ bool Database::fail(const QString &why)
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
     }
-    reportProblem(QStringLiteral("The database %1 cannot be used: %2\n"
+    reportProblem(QStringLiteral("The database %1 cannot be used: %2.\n"
                                  "New page pictures are shown until Kavimo closes but are not kept.")
                       .arg(QDir::toNativeSeparators(m_path), why));
     return false;
@@ -206,7 +217,7 @@ QSqlQuery Database::run(const QString &sql, const QVariantList &values, bool *ok
         query.bindValue(int(i), values.at(i));
     done = done && query.exec();
     if (!done && error)
-        *error = m_db.isOpen() ? query.lastError().text() : QStringLiteral("the database is not open");
+        *error = m_db.isOpen() ? reason(query.lastError()) : QStringLiteral("the database is not open");
     if (ok)
         *ok = done;
     return query;
