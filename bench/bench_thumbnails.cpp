@@ -1,6 +1,9 @@
 // Thumbnails: 1,000 captured pages (about 60 KB of JPEG each) in FileCnfg.db.
 //  thumbnails_load_ms  from the database to a ThumbNails page that shows its first
 //                      screenful (the page already on screen, empty), median of 10
+//  thumbnails_startup_ms  the same load with the page not shown, as at start-up
+//                      (the side panel then shows Favorites): what the 1,000 add to
+//                      start-up, median of 10
 //  thumbnails_pss_mb   how much more the program's own process holds (its proportional
 //                      set size) with those 1,000 than with none, after the ThumbNails
 //                      page was scrolled through all of them; each figure from a
@@ -53,8 +56,9 @@ void settle(int ms)
 }
 
 // One load: a ThumbNails page on screen as the side panel shows it, then its pictures
-// from the database until the first screenful is painted.
-double loadOnce(const QString &folder)
+// from the database until the first screenful is painted; or, not shown, the load
+// alone, which must decode nothing.
+double loadOnce(const QString &folder, bool shown)
 {
     TGlobals globals;
     globals.SetDefaultColors();
@@ -67,18 +71,21 @@ double loadOnce(const QString &folder)
     ThumbnailStore store(database);
     ThumbnailsPage page(frame, store, globals, prompter, clock);
     page.resize(240, 640);
-    page.show();
-    if (!QTest::qWaitForWindowExposed(&page))
-        return -1;
+    if (shown) {
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page))
+            return -1;
+    }
 
     QElapsedTimer timer;
     timer.start();
     page.LoadThumbnails();
-    page.ImageEnMView1->viewport()->repaint();
+    if (shown)
+        page.ImageEnMView1->viewport()->repaint();
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (page.model()->rowCount() != bench::Thumbnails || page.model()->decodedCount() == 0)
+    if (page.model()->rowCount() != bench::Thumbnails || (page.model()->decodedCount() > 0) != shown)
         return -1;
-    std::fprintf(stderr, "  %d pictures decoded for the first screenful\n", page.model()->decodedCount());
+    std::fprintf(stderr, "  %d pictures decoded\n", page.model()->decodedCount());
     return ms;
 }
 
@@ -144,15 +151,19 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "%d pictures of %lld bytes on average\n", bench::Thumbnails, average);
 
     std::vector<double> loads;
+    std::vector<double> startups;
     for (int run = 0; run < LoadRuns; ++run) {
-        const double ms = loadOnce(many.path());
-        if (ms < 0) {
-            std::fprintf(stderr, "run %d: the first screenful was not shown\n", run + 1);
+        const double ms = loadOnce(many.path(), true);
+        const double hidden = loadOnce(many.path(), false);
+        if (ms < 0 || hidden < 0) {
+            std::fprintf(stderr, "run %d: the pictures were not loaded as they should\n", run + 1);
             return 1;
         }
-        std::fprintf(stderr, "load run %d: %.1f ms\n", run + 1, ms);
-        if (run > 0)
+        std::fprintf(stderr, "load run %d: %.1f ms shown, %.1f ms not shown\n", run + 1, ms, hidden);
+        if (run > 0) {
             loads.push_back(ms);
+            startups.push_back(hidden);
+        }
     }
 
     const QString self = QCoreApplication::applicationFilePath();
@@ -170,6 +181,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("thumbnails_load_ms %.1f ms\n", median(loads));
+    std::printf("thumbnails_startup_ms %.1f ms\n", median(startups));
     std::printf("thumbnails_pss_mb %.1f MB\n", (median(with) - median(without)) / 1024.0);
     return 0;
 }

@@ -260,7 +260,7 @@ void TKavimo1::FormShow()
         // Told once, after the frame is up, so the box is not hidden behind the splash.
         QTimer::singleShot(0, this, [this] {
             m_context.prompter.information(QStringLiteral("The program folder %1 cannot be written: "
-                                                          "settings and history cannot be saved.")
+                                                          "settings, history and page pictures cannot be saved.")
                                                .arg(m_globals.ProgramFolder));
         });
     }

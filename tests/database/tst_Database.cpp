@@ -239,6 +239,18 @@ private slots:
         QCOMPARE(thumbnailNames(after), QStringList({"mine", "theirs"}));
     }
 
+    void aFolderThatCannotBeWrittenIsLeftToTheFrameToTell()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("plain")), "not a folder"));
+        Database database(dir.filePath(QStringLiteral("plain/program")));
+        QSignalSpy problems(&database, &Database::problemFound);
+        QVERIFY(!database.open());
+        database.reportProblem(QStringLiteral("a picture was not kept"));
+        QCOMPARE(problems.count(), 0);
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("plain"))), QByteArray("not a folder"));
+    }
+
     void aReadOnlyFileIsReadButNotWritten()
     {
         QTemporaryDir dir;

@@ -170,6 +170,10 @@ bool Database::open()
 
     const QFileInfo file(m_path);
     const bool folderWritable = QFileInfo(file.absolutePath()).isWritable();
+    // The frame tells the user once that nothing can be saved in a program folder that
+    // cannot be written; the database there says nothing more of its own.
+    if (!folderWritable)
+        m_problemReported = true;
     if (!file.exists() && !folderWritable)
         return fail(QStringLiteral("the folder %1 cannot be written").arg(file.absolutePath()));
     // A file that cannot be written is still read: its pictures are shown.

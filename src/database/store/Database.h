@@ -12,7 +12,8 @@
 //
 // A database that cannot be used (not a database, read-only, locked by another
 // program) is never written over or replaced: the stores go on without it, and what
-// keeps it from being used is told once a run through problemFound().
+// keeps it from being used is told once a run through problemFound(). A program
+// folder that cannot be written is the frame's to tell: then nothing is told here.
 class Database : public QObject
 {
     Q_OBJECT
