@@ -298,11 +298,12 @@ void TKavimo1::LoadWebPageLists()
 }
 
 void TKavimo1::LoadWebButtons() {}
+void TKavimo1::ShowQuickTips() {}
+
 void TKavimo1::LoadThumbnails()
 {
     m_thumbnailsPage->LoadThumbnails();
 }
-void TKavimo1::ShowQuickTips() {}
 
 void TKavimo1::paintEvent(QPaintEvent *event)
 {

@@ -57,13 +57,15 @@ private:
 
     QString page(const QString &path) const { return m_server.url(path).toString(); }
 
-    // Starts the program on folder with the block page and waits until its window
-    // shows the page at rect within the workspace.
+    // Starts the program with the block page and waits until its window shows the page
+    // at rect within the workspace; null (the test failed) when it does not.
     TChildWin1 *startOnBlockPage(FrameFixture &f, const QRect &rect)
     {
         f.writeOptions({page(QStringLiteral("/block.html"))});
         TKavimo1 &frame = f.start();
         [&] { QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().size(), 1, kLoadTimeout); }();
+        if (QTest::currentTestFailed())
+            return nullptr;
         TChildWin1 *window = frame.browserWindows().constFirst();
         [&] { QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Block Page"), kLoadTimeout); }();
         auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
@@ -82,7 +84,7 @@ private:
                 }(),
                 kLoadTimeout);
         }();
-        return window;
+        return QTest::currentTestFailed() ? nullptr : window;
     }
 
 private slots:

@@ -166,14 +166,15 @@ private slots:
         s.globals.ThumbnailColor = 0x00FF8000;         // blue-ish: red 0, green 128, blue 255
         s.globals.ThumbnailSelectedColor = 0x0000FFFF; // yellow
         s.page.LoadThumbnails();
-        QTRY_VERIFY(s.page.ImageEnMView1->viewport()->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&s.page));
         const QImage shot = s.page.ImageEnMView1->viewport()->grab().toImage();
-        const QPoint inSelected = s.cellOf(first).topLeft() + QPoint(2, 2);
-        const QPoint inOther = s.cellOf(second).topLeft() + QPoint(2, 2);
+        // Above the picture, which is wider than high and so centred lower in its place.
+        const QPoint inSelected(s.cellOf(first).center().x(), s.cellOf(first).top() + 8);
+        const QPoint inOther(s.cellOf(second).center().x(), s.cellOf(second).top() + 8);
         QVERIFY(near(shot.pixel(inSelected), QColor(255, 255, 0)));
         QVERIFY(near(shot.pixel(inOther), QColor(0, 128, 255)));
         // And the picture itself inside the cell: the red block of the page.
-        const QPoint inPicture = s.cellOf(second).topLeft() + QPoint(20, 20);
+        const QPoint inPicture = s.cellOf(second).topLeft() + QPoint(30, 40);
         QVERIFY2(near(shot.pixel(inPicture), QColor(255, 0, 0)), qPrintable(QColor(shot.pixel(inPicture)).name()));
     }
 
