@@ -8,6 +8,7 @@
 
 class AddressBox;
 class FrameActions;
+class HelpDesk;
 class HistoryPage;
 class OfflinePage;
 class QLabel;
@@ -36,6 +37,7 @@ public:
     void OpenWebPage(const QString &URL) override;
     bool ShowWindowByCaption(const QString &Text) override;
     void ShowHelpPage(const QString &page) override;
+    void ApplyColourScheme() override;
     QList<TChildWin1 *> browserWindows() const override;
     QAction *action(const QString &name) const override;
 
@@ -60,6 +62,7 @@ public:
     HistoryPage *historyPage() const { return m_historyPage; }
     OfflinePage *offlinePage() const { return m_offlinePage; }
     WebPagesPage *webPagesPage() const { return m_webPagesPage; }
+    HelpDesk *helpDesk() const { return m_help; }
     AddressBox *CMBADDR = nullptr;
     QToolBox *AdvOfficePager1 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -79,7 +82,6 @@ private:
     void FormShow();
     void FormClose();
     void ApplyPlacement();
-    void ApplyColourScheme();
     void LoadWebPageLists();
     void LoadWebButtons();
     void LoadThumbnails();
@@ -97,6 +99,7 @@ private:
     HistoryPage *m_historyPage = nullptr;
     OfflinePage *m_offlinePage = nullptr;
     WebPagesPage *m_webPagesPage = nullptr;
+    HelpDesk *m_help;
     QWidget *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     bool m_started = false;

@@ -54,6 +54,8 @@ public:
     void PrintBtnClick();
     void PropTBtnClick();
     void HelpBtnClick();
+    // Paints the window from the colour settings (on activation, and when they change).
+    void PaintColours();
 
 signals:
     // pageCaption() or hasPage() changed.
@@ -79,7 +81,6 @@ private:
     void NavigateComplete();
     void DocumentComplete();
     void UpdateCurrentPage();
-    void PaintColours();
     void setCaption(const QString &caption);
 
     KavimoFrame &m_frame;
