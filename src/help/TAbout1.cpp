@@ -63,7 +63,8 @@ TAbout1::TAbout1(KavimoFrame &frame, KavimoContext &context, QWidget *parent)
     connect(OKBtn1, &QPushButton::clicked, this, &TAbout1::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &TAbout1::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TAbout1::HelpBtnClick);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TAbout1::HelpBtnClick);
+    // F1 while the dialog has the focus; the frame's F1 stays the contents.
+    new QShortcut(QKeySequence::HelpContents, this, this, &TAbout1::HelpBtnClick, Qt::WidgetWithChildrenShortcut);
 
     auto *top = new QHBoxLayout;
     top->addWidget(Image1, 0, Qt::AlignTop);

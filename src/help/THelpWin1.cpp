@@ -117,6 +117,8 @@ THelpWin1::THelpWin1(KavimoFrame &frame, TGlobals &globals, QWebEngineProfile *p
     CMBINDEX->setInsertPolicy(QComboBox::NoInsert);
     CMBINDEX->setCompleter(nullptr);
     CMBINDEX->setToolTip(QStringLiteral("Type the first letters of a topic"));
+    // The box passes the keys on to its edit; Enter is caught on either.
+    CMBINDEX->installEventFilter(this);
     CMBINDEX->lineEdit()->installEventFilter(this);
     connect(CMBINDEX, &QComboBox::editTextChanged, this, &THelpWin1::CMBINDEXChange);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -210,19 +212,33 @@ void THelpWin1::InitColors()
     CMBINDEX->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { %1 }").arg(lists));
 }
 
-void THelpWin1::closeEvent(QCloseEvent *event)
+void THelpWin1::keepPlace()
 {
+    if (!m_shown)
+        return;
     m_globals.HelpWindowLeft = x();
     m_globals.HelpWindowTop = y();
     m_globals.HelpWindowHeight = height();
     m_globals.HelpWindowWidth = width();
+}
+
+void THelpWin1::closeEvent(QCloseEvent *event)
+{
+    keepPlace();
     m_globals.HelpWindowOpen = false;
     QWidget::closeEvent(event);
+}
+
+void THelpWin1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    keepPlace();
 }
 
 void THelpWin1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    keepPlace();
     WebBrowser1->setGeometry(rect());
     ToolBar1->move(width() - ToolBar1->width() - 10, 0);
     // The index panel stays where the user can reach it.
@@ -291,7 +307,7 @@ void THelpWin1::ListBox1DblClick()
 
 bool THelpWin1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == CMBINDEX->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == CMBINDEX || watched == CMBINDEX->lineEdit()) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             CMBINDEXEnter();

@@ -53,12 +53,16 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
     void placeWindow();
+    // The window's place goes into the settings as it changes, so that a window still
+    // open when the program ends is found there again.
+    void keepPlace();
     void setFindPicture(const char *name);
 
     KavimoFrame &m_frame;

@@ -73,7 +73,8 @@ TQuikTips1::TQuikTips1(KavimoFrame &frame, KavimoContext &context, QWidget *pare
     connect(CancelBtn, &QPushButton::clicked, this, &TQuikTips1::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TQuikTips1::HelpBtnClick);
     connect(CHKSTART, &QCheckBox::clicked, this, &TQuikTips1::CHKSTARTClick);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TQuikTips1::HelpBtnClick);
+    // F1 while the dialog has the focus; the frame's F1 stays the contents.
+    new QShortcut(QKeySequence::HelpContents, this, this, &TQuikTips1::HelpBtnClick, Qt::WidgetWithChildrenShortcut);
 
     auto *top = new QHBoxLayout;
     top->addWidget(Image1, 0, Qt::AlignTop);

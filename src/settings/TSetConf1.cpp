@@ -140,7 +140,8 @@ TSetConf1::TSetConf1(KavimoFrame &frame, KavimoContext &context, Workspace &work
     connect(OKBtn1, &QPushButton::clicked, this, &TSetConf1::OKBtn1Click);
     connect(CancelBtn, &QPushButton::clicked, this, &TSetConf1::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TSetConf1::HelpBtnClick);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, &TSetConf1::HelpBtnClick);
+    // F1 while the dialog has the focus; the frame's F1 stays the contents.
+    new QShortcut(QKeySequence::HelpContents, this, this, &TSetConf1::HelpBtnClick, Qt::WidgetWithChildrenShortcut);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -205,12 +205,12 @@ private slots:
         frame.ShowHelpPage(QStringLiteral("Index.htm"));
         THelpWin1 *help = helpOf(frame);
         QTest::mouseClick(help->TFindBtn, Qt::LeftButton);
-        QLineEdit *search = help->CMBINDEX->lineEdit();
+        QComboBox *search = help->CMBINDEX; // the keys go to the box, which has the focus
         QTest::keyClicks(search, QStringLiteral("set"));
         QCOMPARE(help->ListBox1->currentItem()->text(), QStringLiteral("Set Kavimo Colors"));
         QTest::keyClicks(search, QStringLiteral("z"));
         QCOMPARE(help->ListBox1->currentItem()->text(), QStringLiteral("Set Kavimo Colors"));
-        search->clear();
+        search->clearEditText();
         QTest::keyClicks(search, QStringLiteral("list"));
         QCOMPARE(help->ListBox1->currentItem()->text(), QStringLiteral("Creating and Using Favorite Lists"));
         QTest::keyClick(search, Qt::Key_Return);
@@ -367,9 +367,12 @@ private slots:
         QTRY_VERIFY(!helpOf(*program.frame));
         program.frame->ShowHelpPage(QStringLiteral("Index.htm"));
         QCOMPARE(QRect(helpOf(*program.frame)->pos(), helpOf(*program.frame)->size()), QRect(70, 80, 610, 420));
+        // A window still open when the program ends keeps its place too.
+        helpOf(*program.frame)->move(90, 95);
+        helpOf(*program.frame)->resize(630, 430);
         program.frame->close();
         const QStringList lines = LineFile::read(program.f.folder() + QStringLiteral("/Options.INI"));
-        QCOMPARE(lines.mid(8, 4), QStringList({"70", "80", "420", "610"}));
+        QCOMPARE(lines.mid(8, 4), QStringList({"90", "95", "430", "630"}));
     }
 
     void indexPanelMoves()
