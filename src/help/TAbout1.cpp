@@ -6,6 +6,7 @@
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
 #include "help/MonthCalendar.h"
+#include "ui/DialogButton.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,20 +18,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *namedButton(const char *name, const char *caption, const char *hint)
-{
-    auto *button = new QPushButton(QLatin1String(caption));
-    button->setObjectName(QLatin1String(name));
-    if (hint)
-        button->setToolTip(QLatin1String(hint));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 TAbout1::TAbout1(KavimoFrame &frame, KavimoContext &context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , Image1(new QLabel)
@@ -39,9 +26,9 @@ TAbout1::TAbout1(KavimoFrame &frame, KavimoContext &context, QWidget *parent)
     , Label2(new QLabel(QStringLiteral("Kavimo Surfs the Internet using any Number of Windows. Create Lists"
                                        " and run continously on a Timer. Create Thumbnails for Web Pages.")))
     , PlannerCalendar1(new MonthCalendar)
-    , OKBtn1(namedButton("OKBtn1", "OK", "Close About Window"))
-    , CancelBtn(namedButton("CancelBtn", "Cancel", nullptr))
-    , HelpBtn(namedButton("HelpBtn", "Help", "Help for About Window"))
+    , OKBtn1(DialogButton::make("OKBtn1", "OK", "Close About Window"))
+    , CancelBtn(DialogButton::make("CancelBtn", "Cancel", nullptr))
+    , HelpBtn(DialogButton::make("HelpBtn", "Help", "Help for About Window"))
     , m_frame(frame)
     , m_context(context)
 {

@@ -5,6 +5,7 @@
 #include "browser/KavimoFrame.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
+#include "ui/DialogButton.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,28 +17,15 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *namedButton(const char *name, const char *caption, const char *hint)
-{
-    auto *button = new QPushButton(QLatin1String(caption));
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(QLatin1String(hint));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 TQuikTips1::TQuikTips1(KavimoFrame &frame, KavimoContext &context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , Image1(new QLabel)
     , Label1(new QLabel(QStringLiteral("Getting Started with . . .")))
     , Memo1(new QPlainTextEdit)
     , CHKSTART(new QCheckBox(QStringLiteral("Do Not Show on Start Up")))
-    , OKBtn1(namedButton("OKBtn1", "Next", "Go to Next Start Up Tip."))
-    , CancelBtn(namedButton("CancelBtn", "Cancel", "Close Start Up Tips Window."))
-    , HelpBtn(namedButton("HelpBtn", "Help", "Help with Start Up Tips Window."))
+    , OKBtn1(DialogButton::make("OKBtn1", "Next", "Go to Next Start Up Tip."))
+    , CancelBtn(DialogButton::make("CancelBtn", "Cancel", "Close Start Up Tips Window."))
+    , HelpBtn(DialogButton::make("HelpBtn", "Help", "Help with Start Up Tips Window."))
     , m_frame(frame)
     , m_context(context)
     , m_random(quint32(context.clock.now().toMSecsSinceEpoch()))

@@ -5,6 +5,7 @@
 #include "browser/Workspace.h"
 #include "common/Prompter.h"
 #include "settings/SchemePainter.h"
+#include "ui/DialogButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,14 +86,6 @@ QCheckBox *namedCheck(const char *name, const char *caption)
     return check;
 }
 
-QPushButton *namedButton(const char *name, const char *caption, const char *hint)
-{
-    auto *button = new QPushButton(QLatin1String(caption));
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(QLatin1String(hint));
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -134,9 +127,9 @@ TSetConf1::TSetConf1(KavimoFrame &frame, KavimoContext &context, Workspace &work
     PageControl1->addTab(OptionsPage, QStringLiteral("Set Program Options"));
     PageControl1->addTab(EMailPage, QStringLiteral("Email Settings"));
 
-    OKBtn1 = namedButton("OKBtn1", "OK", "Set Program Colors and Options");
-    CancelBtn = namedButton("CancelBtn", "Cancel", "Close Program Color and Option Setting Window");
-    HelpBtn = namedButton("HelpBtn", "Help", "Set Program Colors and Options");
+    OKBtn1 = DialogButton::make("OKBtn1", "OK", "Set Program Colors and Options");
+    CancelBtn = DialogButton::make("CancelBtn", "Cancel", "Close Program Color and Option Setting Window");
+    HelpBtn = DialogButton::make("HelpBtn", "Help", "Set Program Colors and Options");
     connect(OKBtn1, &QPushButton::clicked, this, &TSetConf1::OKBtn1Click);
     connect(CancelBtn, &QPushButton::clicked, this, &TSetConf1::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TSetConf1::HelpBtnClick);
