@@ -92,14 +92,14 @@ THelpWin1::THelpWin1(KavimoFrame &frame, TGlobals &globals, QWebEngineProfile *p
     auto *bar = new QHBoxLayout(ToolBar1);
     bar->setContentsMargins(2, 2, 2, 2);
     bar->setSpacing(1);
-    for (const auto &spec : buttons) {
-        spec.button->setObjectName(QLatin1String(spec.name));
-        spec.button->setToolTip(QLatin1String(spec.hint));
-        spec.button->setIcon(style()->standardIcon(spec.icon));
-        spec.button->setIconSize(QSize(18, 18));
-        spec.button->setAutoRaise(true);
-        connect(spec.button, &QToolButton::clicked, this, spec.click);
-        bar->addWidget(spec.button);
+    for (const auto &entry : buttons) {
+        entry.button->setObjectName(QLatin1String(entry.name));
+        entry.button->setToolTip(QLatin1String(entry.hint));
+        entry.button->setIcon(style()->standardIcon(entry.icon));
+        entry.button->setIconSize(QSize(18, 18));
+        entry.button->setAutoRaise(true);
+        connect(entry.button, &QToolButton::clicked, this, entry.click);
+        bar->addWidget(entry.button);
     }
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setFixedSize(105, 36);

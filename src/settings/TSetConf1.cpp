@@ -179,12 +179,12 @@ QWidget *TSetConf1::buildColorsPage()
         return edit;
     };
     int row = 1;
-    for (const Row &spec : Rows) {
-        grid->addWidget(new QLabel(QLatin1String(spec.label)), row, 0);
-        grid->addWidget(makeCell(spec.start, spec.startField), row, 1);
-        if (spec.end)
-            grid->addWidget(makeCell(spec.end, spec.endField), row, 2);
-        grid->addWidget(makeCell(spec.text, spec.textField), row, 3);
+    for (const Row &line : Rows) {
+        grid->addWidget(new QLabel(QLatin1String(line.label)), row, 0);
+        grid->addWidget(makeCell(line.start, line.startField), row, 1);
+        if (line.end)
+            grid->addWidget(makeCell(line.end, line.endField), row, 2);
+        grid->addWidget(makeCell(line.text, line.textField), row, 3);
         ++row;
     }
     grid->setColumnStretch(4, 1);
