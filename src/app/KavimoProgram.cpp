@@ -4,6 +4,10 @@
 #include "app/MessageBoxPrompter.h"
 #include "app/TLoadForm1.h"
 #include "browser/WebEngineControl.h"
+#include "help/HelpScheme.h"
+#include "help/TAbout1.h"
+#include "settings/TQuikTips1.h"
+#include "settings/TSetConf1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +17,8 @@
 
 void KavimoProgram::prepareEngine()
 {
+    HelpScheme::registerScheme();
+
     // Windows on one site share one page process: many windows of one site are this
     // program's everyday use, and a process per window costs memory for nothing.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -96,6 +102,11 @@ void KavimoProgram::start()
 
     Workspace::ControlFactory controls = m_seams.controlFactory ? m_seams.controlFactory : engineControls();
     m_frame = std::make_unique<TKavimo1>(m_context, std::move(controls));
+    // The long-lived dialogs, in the order the program has always made them; each binds
+    // the commands that show it and lives as long as the frame.
+    new TSetConf1(*m_frame, m_context, *m_frame->workspace(), m_frame.get());
+    new TAbout1(*m_frame, m_context, m_frame.get());
+    new TQuikTips1(*m_frame, m_context, m_frame.get());
     if (m_messageBoxes)
         m_messageBoxes->setParent(m_frame.get());
     m_frame->setSplash(splash);

@@ -1,6 +1,8 @@
 #include "app/MessageBoxPrompter.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 
 MessageBoxPrompter::MessageBoxPrompter(QWidget *parent)
@@ -30,12 +32,26 @@ void MessageBoxPrompter::error(const QString &text)
     QMessageBox::critical(m_parent, QStringLiteral("Kavimo Error"), text);
 }
 
-QString MessageBoxPrompter::openFileName(const QString &folder, const QString &filter)
+QString MessageBoxPrompter::openFileName(const QString &folder, const QString &filter, const QString &title)
 {
-    return QFileDialog::getOpenFileName(m_parent, QString(), folder, filter);
+    return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
 }
 
 QString MessageBoxPrompter::saveFileName(const QString &suggestedPath, const QString &filter)
 {
     return QFileDialog::getSaveFileName(m_parent, QString(), suggestedPath, filter);
+}
+
+QColor MessageBoxPrompter::chooseColor(const QColor &initial)
+{
+    return QColorDialog::getColor(initial, m_parent);
+}
+
+bool MessageBoxPrompter::chooseFont(QFont &font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, m_parent);
+    if (ok)
+        font = chosen;
+    return ok;
 }

@@ -14,8 +14,10 @@ public:
     bool question(const QString &text) override;
     void information(const QString &text) override;
     void error(const QString &text) override;
-    QString openFileName(const QString &folder, const QString &filter) override;
+    QString openFileName(const QString &folder, const QString &filter, const QString &title) override;
     QString saveFileName(const QString &suggestedPath, const QString &filter) override;
+    QColor chooseColor(const QColor &initial) override;
+    bool chooseFont(QFont &font) override;
 
 private:
     QWidget *m_parent;

@@ -10,16 +10,17 @@
 #include "common/LocaleText.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "help/HelpDesk.h"
 #include "lists/store/ListStore.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
 #include "panel/ThumbnailsPage.h"
 #include "panel/WebPagesPage.h"
+#include "settings/SchemePainter.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
@@ -51,6 +52,7 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     , m_context(context)
     , m_globals(context.globals)
     , m_actions(new FrameActions(context.paths.file(QStringLiteral("Bmps")), style(), this))
+    , m_help(new HelpDesk(*this, context.globals, this))
 {
     m_globals.ProgramFolder = context.paths.folder();
     setWindowTitle(QStringLiteral("Kavimo 5"));
@@ -240,12 +242,7 @@ void TKavimo1::FormShow()
         m_splash = nullptr;
     }
 
-    const QString picture = G.MainWindowPicture.trimmed();
-    if (!picture.isEmpty() && QFileInfo::exists(picture)) {
-        const QPixmap pixmap(picture);
-        if (!pixmap.isNull())
-            m_workspace->MdiArea->setBackground(QBrush(pixmap));
-    }
+    SchemePainter::ShowMainWindowPicture(*m_workspace, G.MainWindowPicture);
 
     for (TChildWin1 *window : browserWindows()) {
         if (window->windowTitle() == G.StartPage1) {
@@ -288,17 +285,24 @@ void TKavimo1::ApplyPlacement()
     resize(frame.size());
 }
 
-// These steps of start-up belong to the colour scheme, the button bar and the tips;
-// until those are in place they leave the frame as it is.
-void TKavimo1::ApplyColourScheme() {}
+void TKavimo1::ApplyColourScheme()
+{
+    SchemePainter::ApplyColourScheme({*this, *m_workspace, *AdvOfficePager1, *CMBADDR}, *this, m_globals);
+}
 
 void TKavimo1::LoadWebPageLists()
 {
     m_context.lists.LoadWebPageLists();
 }
 
+// This step of start-up belongs to the button bar; until it is in place it leaves the
+// frame as it is.
 void TKavimo1::LoadWebButtons() {}
-void TKavimo1::ShowQuickTips() {}
+
+void TKavimo1::ShowQuickTips()
+{
+    action(QStringLiteral("ViewQuickTips1"))->trigger();
+}
 
 void TKavimo1::LoadThumbnails()
 {
@@ -371,10 +375,7 @@ TChildWin1 *TKavimo1::activeBrowserWindow() const
 
 void TKavimo1::ShowHelpPage(const QString &page)
 {
-    m_globals.HelpPagePath = m_context.paths.file(QLatin1String("Help/") + page);
-    if (!QFileInfo::exists(m_globals.HelpPagePath))
-        m_globals.HelpPagePath = m_context.paths.file(QStringLiteral("Help/Welcome.htm"));
-    OpenWebPage(QUrl::fromLocalFile(m_globals.HelpPagePath).toString());
+    m_help->ShowHelpPage(page);
 }
 
 // ---------------------------------------------------------------- frame commands
@@ -410,7 +411,7 @@ void TKavimo1::TSwitchBtnClick()
 
 void TKavimo1::OpenFile1Click()
 {
-    const QString path = m_context.prompter.openFileName(QString(), QString());
+    const QString path = m_context.prompter.openFileName(QString(), QString(), QString());
     if (path.isEmpty())
         return;
     m_globals.HomePage = path;

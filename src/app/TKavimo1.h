@@ -8,6 +8,7 @@
 
 class AddressBox;
 class FrameActions;
+class HelpDesk;
 class HistoryPage;
 class OfflinePage;
 class QLabel;
@@ -37,6 +38,7 @@ public:
     void OpenWebPage(const QString &URL) override;
     bool ShowWindowByCaption(const QString &Text) override;
     void ShowHelpPage(const QString &page) override;
+    void ApplyColourScheme() override;
     QList<TChildWin1 *> browserWindows() const override;
     QAction *action(const QString &name) const override;
 
@@ -62,6 +64,7 @@ public:
     OfflinePage *offlinePage() const { return m_offlinePage; }
     WebPagesPage *webPagesPage() const { return m_webPagesPage; }
     ThumbnailsPage *thumbnailsPage() const { return m_thumbnailsPage; }
+    HelpDesk *helpDesk() const { return m_help; }
     AddressBox *CMBADDR = nullptr;
     QToolBox *AdvOfficePager1 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -81,7 +84,6 @@ private:
     void FormShow();
     void FormClose();
     void ApplyPlacement();
-    void ApplyColourScheme();
     void LoadWebPageLists();
     void LoadWebButtons();
     void LoadThumbnails();
@@ -100,6 +102,7 @@ private:
     OfflinePage *m_offlinePage = nullptr;
     WebPagesPage *m_webPagesPage = nullptr;
     ThumbnailsPage *m_thumbnailsPage = nullptr;
+    HelpDesk *m_help;
     QWidget *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     bool m_started = false;

@@ -6,7 +6,6 @@
 #include "browser/KavimoFrame.h"
 #include "common/FileNames.h"
 #include "common/Prompter.h"
-#include "common/WinColor.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -181,10 +180,10 @@ void TChildWin1::UpdateCurrentPage()
 void TChildWin1::PaintColours()
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor::toQColor(m_globals.MainWindowColor, pal));
-    pal.setColor(QPalette::WindowText, WinColor::toQColor(m_globals.ButtonTextColor, pal));
+    pal.setColor(QPalette::Window, ColourScheme::colour(m_globals, &TGlobals::MainWindowColor));
+    pal.setColor(QPalette::WindowText, ColourScheme::colour(m_globals, &TGlobals::ButtonTextColor));
     setPalette(pal);
-    m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_globals, pal));
+    m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_globals));
 }
 
 void TChildWin1::closeEvent(QCloseEvent *event)

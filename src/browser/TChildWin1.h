@@ -55,6 +55,8 @@ public:
     void CaptureBtnClick();
     void PropTBtnClick();
     void HelpBtnClick();
+    // Paints the window from the colour settings (on activation, and when they change).
+    void PaintColours();
 
 signals:
     // pageCaption() or hasPage() changed.
@@ -82,7 +84,6 @@ private:
     void NavigateComplete();
     void DocumentComplete();
     void UpdateCurrentPage();
-    void PaintColours();
     void setCaption(const QString &caption);
 
     KavimoFrame &m_frame;

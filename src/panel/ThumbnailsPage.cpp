@@ -6,7 +6,6 @@
 #include "browser/TChildWin1.h"
 #include "common/Clock.h"
 #include "common/Prompter.h"
-#include "common/WinColor.h"
 #include "panel/TWebPict1.h"
 #include "panel/ThumbnailDelegate.h"
 #include "panel/ThumbnailModel.h"
@@ -21,16 +20,13 @@
 
 namespace {
 
-// Thumbnail sizes are kept in centimetres; 50 pixels make one.
-constexpr double kPixelsPerCm = 50.0;
-
 // Decoded pictures held at least, and at least three viewfuls of them.
 constexpr qint64 kMinCacheBytes = 12 * 1024 * 1024;
 
 int pixelsOf(double cm)
 {
     // A size read from a damaged Options.INI still gives a usable thumbnail.
-    return qBound(16, int(qRound(cm * kPixelsPerCm)), 2000);
+    return qBound(16, ColourScheme::thumbnailPixels(cm), 2000);
 }
 
 } // namespace
@@ -100,14 +96,14 @@ ThumbnailsPage::ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, TGloba
 void ThumbnailsPage::InitColors()
 {
     const QSize size(pixelsOf(m_globals.ThumbnailWidthCm), pixelsOf(m_globals.ThumbnailHeightCm));
-    const QPalette palette = QApplication::palette();
-    const auto colour = [&palette](qint32 value) { return WinColor::toQColor(value, palette); };
-    m_delegate->setColours({colour(m_globals.ThumbnailColor), colour(m_globals.ThumbnailTextColor),
-                            colour(m_globals.ThumbnailSelectedColor), colour(m_globals.ThumbnailSelectedTextColor)});
+    const auto colour = [this](TColor TGlobals::*field) { return ColourScheme::colour(m_globals, field); };
+    m_delegate->setColours({colour(&TGlobals::ThumbnailColor), colour(&TGlobals::ThumbnailTextColor),
+                            colour(&TGlobals::ThumbnailSelectedColor), colour(&TGlobals::ThumbnailSelectedTextColor)});
     m_delegate->setThumbnailSize(size);
+    ImageEnMView1->setIconSize(size);
     ImageEnMView1->setGridSize(m_delegate->cellSize(ImageEnMView1->fontMetrics()) + QSize(4, 4));
     QPalette viewPalette = ImageEnMView1->palette();
-    viewPalette.setColor(QPalette::Base, colour(m_globals.ThumbnailColor).lighter(115));
+    viewPalette.setColor(QPalette::Base, colour(&TGlobals::ThumbnailColor).lighter(115));
     ImageEnMView1->setPalette(viewPalette);
     m_model->setThumbnailSize(size, ImageEnMView1->devicePixelRatioF());
     fitCache();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ColourScheme.h"
+
 #include <QWidget>
 
 class Clock;
@@ -18,7 +20,7 @@ class TWebPict1;
 // The ThumbNails page of the side panel: the page pictures of the thumbnail store, the
 // capture of a browser window's page into a new one, and the picture window that shows
 // one at full size.
-class ThumbnailsPage : public QWidget
+class ThumbnailsPage : public QWidget, public SchemePainted
 {
     Q_OBJECT
 
@@ -32,7 +34,7 @@ public:
     // Takes the picture of window's page as it is shown and keeps it as a new record.
     void CapturePage(TChildWin1 *window);
     // Takes the thumbnail size and colours from the settings.
-    void InitColors();
+    void InitColors() override;
 
     // The popup menu's commands on the selected picture.
     void GoToWebPage1Click();

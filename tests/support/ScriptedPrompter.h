@@ -2,7 +2,10 @@
 
 #include "common/Prompter.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <optional>
 
 // Answers the program's questions and dialogs from a script and records what it was shown.
 class ScriptedPrompter : public Prompter
@@ -10,9 +13,14 @@ class ScriptedPrompter : public Prompter
 public:
     bool answer = true;          // what question() answers
     QString fileName;            // what the file dialogs answer
+    QColor color;                // what the colour dialog answers (invalid: cancel)
+    std::optional<QFont> font;   // what the font dialog answers (none: cancel)
     QStringList questions;       // texts of the questions asked
     QStringList informations;    // texts of the information boxes shown
     QStringList errors;          // texts of the error boxes shown
+    QStringList fileTitles;      // titles of the file-open dialogs shown
+    QList<QColor> colorsShown;   // what each colour dialog was opened with
+    QList<QFont> fontsShown;     // what each font dialog was opened with
 
     bool question(const QString &text) override
     {
@@ -21,6 +29,22 @@ public:
     }
     void information(const QString &text) override { informations << text; }
     void error(const QString &text) override { errors << text; }
-    QString openFileName(const QString &, const QString &) override { return fileName; }
+    QString openFileName(const QString &, const QString &, const QString &title) override
+    {
+        fileTitles << title;
+        return fileName;
+    }
     QString saveFileName(const QString &, const QString &) override { return fileName; }
+    QColor chooseColor(const QColor &initial) override
+    {
+        colorsShown << initial;
+        return color;
+    }
+    bool chooseFont(QFont &chosen) override
+    {
+        fontsShown << chosen;
+        if (font)
+            chosen = *font;
+        return font.has_value();
+    }
 };
