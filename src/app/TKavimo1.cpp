@@ -10,6 +10,7 @@
 #include "common/LocaleText.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "lists/ListsComponents.h"
 #include "lists/store/ListStore.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
@@ -134,17 +135,16 @@ void TKavimo1::buildPager()
     thumbnails->setViewMode(QListView::IconMode);
     auto *favorites = new QTreeView;
     favorites->setObjectName(QStringLiteral("FavoritesList"));
-    auto *lists = new QListView;
-    lists->setObjectName(QStringLiteral("TileList2"));
 
     m_webPagesPage = new WebPagesPage(*m_workspace);
     m_offlinePage = new OfflinePage(m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
+    auto *lists = new ListsComponents(*this, m_context, *m_workspace, this);
 
     AdvOfficePager1->addItem(m_webPagesPage, QStringLiteral("Web Pages"));
     AdvOfficePager1->addItem(placeholder(thumbnails), QStringLiteral("ThumbNails"));
     AdvOfficePager1->addItem(placeholder(favorites), QStringLiteral("Favorites"));
-    AdvOfficePager1->addItem(placeholder(lists), QStringLiteral("Lists"));
+    AdvOfficePager1->addItem(lists->page(), QStringLiteral("Lists"));
     AdvOfficePager1->addItem(m_offlinePage, QStringLiteral("OffLine"));
     AdvOfficePager1->addItem(m_historyPage, QStringLiteral("History"));
 }

@@ -20,3 +20,28 @@ QString ColourScheme::toolbarSheet(const TGlobals &G, const QPalette &pal)
              WinColor::cssColor(G.ButtonTextColor, pal),
              G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal"));
 }
+
+QString ColourScheme::dialogSheet(const TGlobals &G, const QPalette &pal)
+{
+    const auto css = [&pal](TColor colour) { return WinColor::cssColor(colour, pal); };
+    const QString face = css(G.ButtonColor);
+    const QString faceTo = css(G.ButtonColorTo);
+    return QStringLiteral("QDialog { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                          " stop:0 %1, stop:0.5 %2, stop:1 %1); }"
+                          "QWidget { font-weight: %3; }"
+                          "QLabel { background: transparent; color: %4; } QCheckBox { color: %4; }"
+                          "QTreeView, QListView, QComboBox, QProgressBar { background: %5; color: %6; }"
+                          "QProgressBar { border: 1px solid %2; text-align: center; }"
+                          "QLineEdit { background: %7; color: %8; }"
+                          "QPushButton, QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                          " stop:0 %9, stop:0.5 %10, stop:0.51 %9, stop:1 %10);"
+                          " color: %11; border: 1px solid %10; border-radius: 3px; padding: 3px 8px; }"
+                          "QPushButton:default { border-color: %11; }"
+                          "QPushButton:hover, QToolButton:hover { border-color: %11; }"
+                          "QPushButton:disabled, QToolButton:disabled { color: %10; }")
+        .arg(css(G.SelectionColor), css(G.SelectionColorTo),
+             G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal"),
+             css(G.SelectionTextColor), css(G.ListBoxColor), css(G.ListBoxTextColor),
+             css(G.EntryFieldColor), css(G.EntryFieldTextColor), face)
+        .arg(faceTo, css(G.ButtonTextColor));
+}
