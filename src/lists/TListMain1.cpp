@@ -328,8 +328,9 @@ void TListMain1::Text3DblClick()
 
 QLineEdit *TListMain1::focusedField() const
 {
+    QWidget *focused = focusWidget();
     for (QLineEdit *field : {Text1, Text2, Text3}) {
-        if (field->hasFocus())
+        if (field == focused)
             return field;
     }
     return nullptr;
