@@ -79,7 +79,11 @@ bool prepareProgramFolder(const QString &folder, const QStringList &startPages)
     return FrameFixture::writeOptionsFile(folder, startPages, QString(), SavedPlacement{40, 40, 856, 966});
 }
 
-qint64 treePssKb(qint64 root)
+namespace {
+
+// The sum over process root and its descendants of the smaps_rollup lines that begin
+// with one of fields.
+qint64 treeSumKb(qint64 root, std::initializer_list<const char *> fields)
 {
     // Parent of every process, to find the descendants of root.
     QMultiMap<qint64, qint64> children;
@@ -107,11 +111,25 @@ qint64 treePssKb(qint64 root)
         if (!rollup.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                total += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+            for (const char *field : fields) {
+                if (line.startsWith(field))
+                    total += line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+            }
         }
     }
     return total;
+}
+
+} // namespace
+
+qint64 treePssKb(qint64 root)
+{
+    return treeSumKb(root, {"Pss:"});
+}
+
+qint64 treeOwnPssKb(qint64 root)
+{
+    return treeSumKb(root, {"Pss_Anon:", "Pss_Shmem:"});
 }
 
 void useOffscreenWithoutDisplay()
