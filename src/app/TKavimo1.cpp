@@ -161,7 +161,8 @@ void TKavimo1::buildStatusBar()
 
 QToolButton *TKavimo1::toolButton(const QString &name) const
 {
-    return findChild<QToolButton *>(name);
+    // The dialogs are the frame's children too, and some have buttons of the same names.
+    return findChild<QToolBar *>(QStringLiteral("MainToolbar"))->findChild<QToolButton *>(name);
 }
 
 QAction *TKavimo1::action(const QString &name) const

@@ -140,6 +140,7 @@ void TListMain1::FormShow()
     setFixedSize(QSize(547, 254).expandedTo(minimumSizeHint()));
     setStyleSheet(ColourScheme::dialogSheet(m_globals, palette()));
     FillTree();
+    TProgressFill1->setValue(0);
     if (TreeView1->topLevelItemCount() > 0)
         selectList(0);
 }
