@@ -1,8 +1,9 @@
 // Start-up: from starting the kavimo program until its first start page, served from
-// 127.0.0.1, is shown with its title, with a History.Ini of 100,000 visits beside it;
-// then the same with 1,000 web page lists of 100 pages each beside it too. The page tells
-// the local server once it has loaded; that request ends the clock. The two program
-// folders take turns, so that both figures are taken under the same conditions.
+// 127.0.0.1, is shown with its title, with a History.Ini of 100,000 visits and 1,000
+// page pictures in FileCnfg.db beside it; then the same with 1,000 web page lists of 100
+// pages each beside them too. The page tells the local server once it has loaded; that
+// request ends the clock. The two program folders take turns, so that both figures are
+// taken under the same conditions.
 
 #include "BenchSupport.h"
 #include "TestHttpServer.h"
@@ -31,6 +32,7 @@ bool prepare(const QString &folder, const QString &measured, const QString &star
     return QFile::copy(measured, folder + QLatin1String("/kavimo"))
         && bench::prepareProgramFolder(folder, {startPage})
         && bench::writeHistory(folder + QLatin1String("/History.Ini"))
+        && bench::writeThumbnails(folder, bench::Thumbnails)
         && (!lists || bench::writeLists(folder, Lists, PagesPerList));
 }
 

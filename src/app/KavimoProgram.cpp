@@ -44,18 +44,27 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
     , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
     , m_lists(m_paths.folder())
     , m_offline(m_paths.file(QStringLiteral("WebPages")))
+    , m_database(m_paths.folder())
+    , m_thumbnails(m_database)
     , m_context{m_globals,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
                 m_seams.clock ? *m_seams.clock : m_systemClock,
                 m_paths,
                 m_history,
                 m_lists,
-                m_offline}
+                m_offline,
+                m_database,
+                m_thumbnails}
 {
     m_globals.ProgramFolder = m_paths.folder();
     // The stores say when they changed; the settings object keeps that for shutdown.
     QObject::connect(&m_history, &HistoryStore::changed, [this] { m_globals.HistoryChanged = true; });
     QObject::connect(&m_lists, &ListStore::changed, [this] { m_globals.ListsChanged = true; });
+    QObject::connect(&m_thumbnails, &ThumbnailStore::changed, [this] { m_globals.ThumbnailsChanged = true; });
+    // Told once, when the event loop runs: not behind the splash, not in the middle of
+    // what found it.
+    QObject::connect(&m_database, &Database::problemFound, &m_database,
+                     [this](const QString &text) { m_context.prompter.error(text); }, Qt::QueuedConnection);
 }
 
 KavimoProgram::~KavimoProgram()

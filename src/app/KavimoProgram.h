@@ -6,8 +6,10 @@
 #include "browser/Workspace.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
+#include "database/store/Database.h"
 #include "lists/store/ListStore.h"
 #include "panel/store/OfflineStore.h"
+#include "panel/store/ThumbnailStore.h"
 
 #include <QString>
 #include <memory>
@@ -59,6 +61,8 @@ private:
     HistoryStore m_history;
     ListStore m_lists;
     OfflineStore m_offline;
+    Database m_database;
+    ThumbnailStore m_thumbnails;
     KavimoContext m_context;
     QWebEngineProfile *m_profile = nullptr;
     std::unique_ptr<TKavimo1> m_frame;

@@ -14,6 +14,7 @@
 #include "lists/store/ListStore.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
+#include "panel/ThumbnailsPage.h"
 #include "panel/WebPagesPage.h"
 
 #include <QAction>
@@ -84,6 +85,9 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     connect(m_workspace, &Workspace::pageCompleted, m_historyPage, &HistoryPage::addVisit);
     connect(m_workspace, &Workspace::pageSaved, &context.offline, &OfflineStore::add);
     connect(m_workspace, &Workspace::statusTextChanged, StatusPanel0, &QLabel::setText);
+    connect(m_workspace, &Workspace::captureRequested, m_thumbnailsPage, &ThumbnailsPage::CapturePage);
+    connect(m_thumbnailsPage, &ThumbnailsPage::showRequested, this,
+            [this] { AdvOfficePager1->setCurrentWidget(m_thumbnailsPage); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -130,19 +134,17 @@ void TKavimo1::buildPager()
         layout->addWidget(view);
         return page;
     };
-    auto *thumbnails = new QListView;
-    thumbnails->setObjectName(QStringLiteral("ThumbnailView"));
-    thumbnails->setViewMode(QListView::IconMode);
     auto *favorites = new QTreeView;
     favorites->setObjectName(QStringLiteral("FavoritesList"));
 
     m_webPagesPage = new WebPagesPage(*m_workspace);
     m_offlinePage = new OfflinePage(m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
+    m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);
     auto *lists = new ListsComponents(*this, m_context, *m_workspace, this);
 
     AdvOfficePager1->addItem(m_webPagesPage, QStringLiteral("Web Pages"));
-    AdvOfficePager1->addItem(placeholder(thumbnails), QStringLiteral("ThumbNails"));
+    AdvOfficePager1->addItem(m_thumbnailsPage, QStringLiteral("ThumbNails"));
     AdvOfficePager1->addItem(placeholder(favorites), QStringLiteral("Favorites"));
     AdvOfficePager1->addItem(lists->page(), QStringLiteral("Lists"));
     AdvOfficePager1->addItem(m_offlinePage, QStringLiteral("OffLine"));
@@ -259,7 +261,7 @@ void TKavimo1::FormShow()
         // Told once, after the frame is up, so the box is not hidden behind the splash.
         QTimer::singleShot(0, this, [this] {
             m_context.prompter.information(QStringLiteral("The program folder %1 cannot be written: "
-                                                          "settings and history cannot be saved.")
+                                                          "settings, history and page pictures cannot be saved.")
                                                .arg(m_globals.ProgramFolder));
         });
     }
@@ -287,8 +289,8 @@ void TKavimo1::ApplyPlacement()
     resize(frame.size());
 }
 
-// These steps of start-up belong to the colour scheme, the button bar, the thumbnails
-// and the tips; until those are in place they leave the frame as it is.
+// These steps of start-up belong to the colour scheme, the button bar and the tips;
+// until those are in place they leave the frame as it is.
 void TKavimo1::ApplyColourScheme() {}
 
 void TKavimo1::LoadWebPageLists()
@@ -297,8 +299,12 @@ void TKavimo1::LoadWebPageLists()
 }
 
 void TKavimo1::LoadWebButtons() {}
-void TKavimo1::LoadThumbnails() {}
 void TKavimo1::ShowQuickTips() {}
+
+void TKavimo1::LoadThumbnails()
+{
+    m_thumbnailsPage->LoadThumbnails();
+}
 
 void TKavimo1::paintEvent(QPaintEvent *event)
 {

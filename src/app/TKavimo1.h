@@ -14,6 +14,7 @@ class QLabel;
 class QListView;
 class QSplitter;
 class QTimer;
+class ThumbnailsPage;
 class QToolBox;
 class QToolButton;
 class WebPagesPage;
@@ -60,6 +61,7 @@ public:
     HistoryPage *historyPage() const { return m_historyPage; }
     OfflinePage *offlinePage() const { return m_offlinePage; }
     WebPagesPage *webPagesPage() const { return m_webPagesPage; }
+    ThumbnailsPage *thumbnailsPage() const { return m_thumbnailsPage; }
     AddressBox *CMBADDR = nullptr;
     QToolBox *AdvOfficePager1 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -97,6 +99,7 @@ private:
     HistoryPage *m_historyPage = nullptr;
     OfflinePage *m_offlinePage = nullptr;
     WebPagesPage *m_webPagesPage = nullptr;
+    ThumbnailsPage *m_thumbnailsPage = nullptr;
     QWidget *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     bool m_started = false;

@@ -38,8 +38,7 @@ const ButtonSpec kButtons[] = {
     {"SearchBtn", "Find", "Find Web Pages", QStyle::SP_FileDialogContentsView, "search16_h.bmp", &TChildWin1::SearchBtnClick},
     {"SaveBtn", "Save", "Save Document to Disk", QStyle::SP_DialogSaveButton, nullptr, &TChildWin1::SaveBtnClick},
     {"PrintBtn", "Print", "Print Document", QStyle::SP_FileDialogDetailedView, nullptr, &TChildWin1::PrintBtnClick},
-    // Shown disabled until page pictures can be kept.
-    {"CaptureBtn", "Capture", "Capture Web Page to a Picture (JPeg) File", QStyle::SP_DesktopIcon, nullptr, nullptr},
+    {"CaptureBtn", "Capture", "Capture Web Page to a Picture (JPeg) File", QStyle::SP_DesktopIcon, nullptr, &TChildWin1::CaptureBtnClick},
     {"PropTBtn", "Properties", "View Document Properties", QStyle::SP_FileDialogInfoView, nullptr, &TChildWin1::PropTBtnClick},
     {"HelpBtn", "Help", "Help with Browser Window", QStyle::SP_DialogHelpButton, nullptr, &TChildWin1::HelpBtnClick},
 };
@@ -259,6 +258,11 @@ void TChildWin1::SaveBtnClick()
 void TChildWin1::PrintBtnClick()
 {
     m_control->exec(BrowserControl::Command::Print);
+}
+
+void TChildWin1::CaptureBtnClick()
+{
+    emit captureRequested();
 }
 
 void TChildWin1::PropTBtnClick()

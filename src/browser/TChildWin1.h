@@ -52,6 +52,7 @@ public:
     void SearchBtnClick();
     void SaveBtnClick();
     void PrintBtnClick();
+    void CaptureBtnClick();
     void PropTBtnClick();
     void HelpBtnClick();
 
@@ -66,6 +67,8 @@ signals:
     void newWindowRequested(const QString &address);
     // The page was saved to path.
     void pageSaved(const QString &path);
+    // The user asked for a picture of the page as it is shown.
+    void captureRequested();
     // The window is closing; it goes a little later.
     void closing();
 

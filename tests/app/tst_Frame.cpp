@@ -193,11 +193,13 @@ private slots:
         QCOMPARE(captions(frame),
                  QStringList({TGlobals::DefaultSearchPage,
                               QUrl::fromLocalFile(dir.path() + QStringLiteral("/Help/Welcome.htm")).toString()}));
-        // Only the three folders appear (beside the pictures the fixture put there).
+        // Only the three folders and the database (with its journal while it is open)
+        // appear, beside the pictures the fixture put there.
         const QDir folder(dir.path());
         const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         QCOMPARE(folder.entryList(all, QDir::Name),
-                 QStringList({"Bmps", "EMailAttachments", "Temp", "WebPages"}));
+                 QStringList({"Bmps", "EMailAttachments", "FileCnfg.db", "FileCnfg.db-shm", "FileCnfg.db-wal",
+                              "Temp", "WebPages"}));
         for (const char *name : {"WebPages", "Temp", "EMailAttachments"})
             QVERIFY(QDir(folder.filePath(QLatin1String(name))).isEmpty(all));
 

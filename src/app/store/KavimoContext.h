@@ -1,12 +1,14 @@
 #pragma once
 
 class Clock;
+class Database;
 class HistoryStore;
 class ListStore;
 class OfflineStore;
 class ProgramPaths;
 class Prompter;
 class TGlobals;
+class ThumbnailStore;
 
 // What the program builds once and hands down to its windows: the settings object,
 // the stores, the prompter, the clock and the program's file paths.
@@ -19,4 +21,6 @@ struct KavimoContext
     HistoryStore &history;
     ListStore &lists;
     OfflineStore &offline;
+    Database &database;
+    ThumbnailStore &thumbnails;
 };
