@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -52,7 +53,8 @@ TFindList1::TFindList1(KavimoFrame &frame, TGlobals &globals, QTreeWidget &tree,
 
 void TFindList1::showEvent(QShowEvent *event)
 {
-    setStyleSheet(ColourScheme::dialogSheet(m_globals, palette()));
+    if (!event->spontaneous())
+        setStyleSheet(ColourScheme::dialogSheet(m_globals, palette()));
     QDialog::showEvent(event);
 }
 

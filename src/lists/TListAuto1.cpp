@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TListAuto1::TListAuto1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
@@ -62,7 +63,9 @@ TListAuto1::TListAuto1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, 
 
 void TListAuto1::showEvent(QShowEvent *event)
 {
-    FormShow();
+    // Shown by the program, not brought back by the window system.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

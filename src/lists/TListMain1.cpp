@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -128,7 +129,9 @@ TListMain1::TListMain1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, 
 
 void TListMain1::showEvent(QShowEvent *event)
 {
-    FormShow();
+    // Shown by the program, not brought back by the window system.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 

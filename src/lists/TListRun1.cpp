@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 
 namespace {
@@ -104,7 +105,9 @@ TListRun1::TListRun1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, QW
 
 void TListRun1::showEvent(QShowEvent *event)
 {
-    FormShow();
+    // Shown by the program, not brought back by the window system.
+    if (!event->spontaneous())
+        FormShow();
     QDialog::showEvent(event);
 }
 
