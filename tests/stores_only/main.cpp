@@ -4,7 +4,9 @@
 
 #include "app/store/Globals.h"
 #include "app/store/HistoryStore.h"
+#include "buttons/store/ButtonStore.h"
 #include "lists/store/ListStore.h"
+#include "panel/store/ShortcutFile.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -46,6 +48,16 @@ int main(int argc, char **argv)
         || !lists.SaveWebPageListDetails() || !relisted.LoadWebPageLists()
         || relisted.FindPageInList(QStringLiteral("http://a/"), QStringLiteral("NEWS")) != 0)
         return 5;
+
+    ButtonStore buttons(dir.path());
+    if (!buttons.write({QStringLiteral("http://one/")}) || buttons.read().lines.size() != 1)
+        return 6;
+
+    const QString shortcut = dir.filePath(QStringLiteral("A.url"));
+    QString address;
+    if (!ShortcutFile::write(shortcut, QStringLiteral("http://a/")) || !ShortcutFile::ReadShortcutURL(shortcut, address)
+        || address != QStringLiteral("http://a/"))
+        return 7;
 
     std::puts("the stores link and work without Qt Widgets");
     return 0;
