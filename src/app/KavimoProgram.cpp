@@ -40,17 +40,19 @@ KavimoProgram::KavimoProgram(const QString &programFolder)
 
 KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
     : m_seams(std::move(seams))
-    , m_paths(programFolder)
+    , m_paths(programFolder, m_seams.favoritesFolder)
     , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
     , m_lists(m_paths.folder())
     , m_offline(m_paths.file(QStringLiteral("WebPages")))
+    , m_buttons(m_paths.folder())
     , m_context{m_globals,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
                 m_seams.clock ? *m_seams.clock : m_systemClock,
                 m_paths,
                 m_history,
                 m_lists,
-                m_offline}
+                m_offline,
+                m_buttons}
 {
     m_globals.ProgramFolder = m_paths.folder();
     // The stores say when they changed; the settings object keeps that for shutdown.

@@ -6,13 +6,17 @@
 #include "app/store/KavimoContext.h"
 #include "browser/AddressBox.h"
 #include "browser/TChildWin1.h"
+#include "buttons/ButtonBar.h"
 #include "common/Clock.h"
 #include "common/LocaleText.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "lists/TListAddURL1.h"
 #include "lists/store/ListStore.h"
+#include "panel/FavoritesPage.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
+#include "panel/store/ShortcutFile.h"
 #include "panel/WebPagesPage.h"
 
 #include <QAction>
@@ -34,7 +38,6 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,13 +61,17 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     m_actions->buildMenus(menuBar());
     m_workspace = new Workspace(*this, m_globals, context.prompter, std::move(controlFactory));
     buildPager();
+    // The long-lived dialogs, in the order the program creates them.
+    new TListAddURL1(*this, context.lists, m_globals, context.prompter, this);
+    m_buttonBar = new ButtonBar(*this, *m_workspace, m_globals, context.buttons, context.prompter);
 
     Splitter1 = new QSplitter(Qt::Horizontal);
     Splitter1->addWidget(AdvOfficePager1);
+    Splitter1->addWidget(m_buttonBar);
     Splitter1->addWidget(m_workspace);
     Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({240, kDesignedWidth - 240});
+    Splitter1->setStretchFactor(2, 1);
+    Splitter1->setSizes({240, m_buttonBar->width(), kDesignedWidth - 240});
     Splitter1->setChildrenCollapsible(false);
     setCentralWidget(Splitter1);
 
@@ -132,18 +139,17 @@ void TKavimo1::buildPager()
     auto *thumbnails = new QListView;
     thumbnails->setObjectName(QStringLiteral("ThumbnailView"));
     thumbnails->setViewMode(QListView::IconMode);
-    auto *favorites = new QTreeView;
-    favorites->setObjectName(QStringLiteral("FavoritesList"));
     auto *lists = new QListView;
     lists->setObjectName(QStringLiteral("TileList2"));
 
     m_webPagesPage = new WebPagesPage(*m_workspace);
-    m_offlinePage = new OfflinePage(m_context.offline);
+    m_favoritesPage = new FavoritesPage(*this, m_globals, m_context.prompter, m_context.paths.favorites());
+    m_offlinePage = new OfflinePage(*this, m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
 
     AdvOfficePager1->addItem(m_webPagesPage, QStringLiteral("Web Pages"));
     AdvOfficePager1->addItem(placeholder(thumbnails), QStringLiteral("ThumbNails"));
-    AdvOfficePager1->addItem(placeholder(favorites), QStringLiteral("Favorites"));
+    AdvOfficePager1->addItem(m_favoritesPage, QStringLiteral("Favorites"));
     AdvOfficePager1->addItem(placeholder(lists), QStringLiteral("Lists"));
     AdvOfficePager1->addItem(m_offlinePage, QStringLiteral("OffLine"));
     AdvOfficePager1->addItem(m_historyPage, QStringLiteral("History"));
@@ -206,6 +212,8 @@ void TKavimo1::FormShow()
 
     G.LoadOptions(m_context.paths.file(QStringLiteral("Options.INI")), Placement);
     ApplyPlacement();
+    m_favoritesPage->setGridLines(G.FavoritesGridLines);
+    m_buttonBar->setVisible(G.ShowButtonsAtStart);
 
     G.LoadColors();
     ApplyColourScheme();
@@ -286,8 +294,8 @@ void TKavimo1::ApplyPlacement()
     resize(frame.size());
 }
 
-// These steps of start-up belong to the colour scheme, the button bar, the thumbnails
-// and the tips; until those are in place they leave the frame as it is.
+// These steps of start-up belong to the colour scheme, the thumbnails and the tips;
+// until those are in place they leave the frame as it is.
 void TKavimo1::ApplyColourScheme() {}
 
 void TKavimo1::LoadWebPageLists()
@@ -295,7 +303,6 @@ void TKavimo1::LoadWebPageLists()
     m_context.lists.LoadWebPageLists();
 }
 
-void TKavimo1::LoadWebButtons() {}
 void TKavimo1::LoadThumbnails() {}
 void TKavimo1::ShowQuickTips() {}
 
@@ -356,6 +363,16 @@ bool TKavimo1::ShowWindowByCaption(const QString &Text)
 QList<TChildWin1 *> TKavimo1::browserWindows() const
 {
     return m_workspace->browserWindows();
+}
+
+bool TKavimo1::LoadWebButtons()
+{
+    return m_buttonBar->LoadWebButtons();
+}
+
+bool TKavimo1::ReadShortcutURL(const QString &FileName, QString &URL)
+{
+    return ShortcutFile::ReadShortcutURL(FileName, URL);
 }
 
 TChildWin1 *TKavimo1::activeBrowserWindow() const

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 
 class AddressBox;
+class ButtonBar;
+class FavoritesPage;
 class FrameActions;
 class HistoryPage;
 class OfflinePage;
@@ -38,6 +40,8 @@ public:
     void ShowHelpPage(const QString &page) override;
     QList<TChildWin1 *> browserWindows() const override;
     QAction *action(const QString &name) const override;
+    bool LoadWebButtons() override;
+    bool ReadShortcutURL(const QString &FileName, QString &URL) override;
 
     TChildWin1 *activeBrowserWindow() const;
 
@@ -60,6 +64,8 @@ public:
     HistoryPage *historyPage() const { return m_historyPage; }
     OfflinePage *offlinePage() const { return m_offlinePage; }
     WebPagesPage *webPagesPage() const { return m_webPagesPage; }
+    FavoritesPage *favoritesPage() const { return m_favoritesPage; }
+    ButtonBar *buttonBar() const { return m_buttonBar; }
     AddressBox *CMBADDR = nullptr;
     QToolBox *AdvOfficePager1 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -81,7 +87,6 @@ private:
     void ApplyPlacement();
     void ApplyColourScheme();
     void LoadWebPageLists();
-    void LoadWebButtons();
     void LoadThumbnails();
     void ShowQuickTips();
     bool ProgramFolderWritable();
@@ -97,6 +102,8 @@ private:
     HistoryPage *m_historyPage = nullptr;
     OfflinePage *m_offlinePage = nullptr;
     WebPagesPage *m_webPagesPage = nullptr;
+    FavoritesPage *m_favoritesPage = nullptr;
+    ButtonBar *m_buttonBar = nullptr;
     QWidget *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     bool m_started = false;

@@ -1,6 +1,7 @@
 #include "lists/ListTilesModel.h"
 
 #include "lists/store/ListStore.h"
+#include "ui/PageDrag.h"
 
 #include <QPixmap>
 
@@ -162,7 +163,25 @@ Qt::ItemFlags ListTilesModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList ListTilesModel::mimeTypes() const
+{
+    return {PageDrag::MimeType};
+}
+
+QMimeData *ListTilesModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    const QString address = indexes.first().data(AddressRole).toString();
+    return PageDrag{PageDrag::Source::ListPage, {address}}.toMimeData(address);
+}
+
+Qt::DropActions ListTilesModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
 }
 
 void ListTilesModel::reset(int openedList)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/KavimoFrame.h"
+#include "panel/store/ShortcutFile.h"
 
 #include <QAction>
 #include <QHash>
@@ -14,6 +15,7 @@ public:
     QStringList opened;      // addresses handed to OpenWebPage
     QStringList shownByCaption;
     QStringList helpPages;
+    int buttonLoads = 0;     // calls of LoadWebButtons
     std::function<void(const QString &)> onOpen; // also called for each OpenWebPage
     std::function<QList<TChildWin1 *>()> windows;
 
@@ -30,6 +32,15 @@ public:
     }
     void ShowHelpPage(const QString &page) override { helpPages << page; }
     QList<TChildWin1 *> browserWindows() const override { return windows ? windows() : QList<TChildWin1 *>(); }
+    bool LoadWebButtons() override
+    {
+        ++buttonLoads;
+        return true;
+    }
+    bool ReadShortcutURL(const QString &FileName, QString &URL) override
+    {
+        return ShortcutFile::ReadShortcutURL(FileName, URL);
+    }
     QAction *action(const QString &name) const override
     {
         QAction *&action = m_actions[name];

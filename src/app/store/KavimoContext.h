@@ -1,5 +1,6 @@
 #pragma once
 
+class ButtonStore;
 class Clock;
 class HistoryStore;
 class ListStore;
@@ -19,4 +20,5 @@ struct KavimoContext
     HistoryStore &history;
     ListStore &lists;
     OfflineStore &offline;
+    ButtonStore &buttons;
 };
