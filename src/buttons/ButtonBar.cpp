@@ -45,6 +45,7 @@ ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
     AdvToolBar2->setObjectName(QStringLiteral("AdvToolBar2"));
     AdvToolBar2->setOrientation(Qt::Vertical);
     AdvToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AdvToolBar2->setMovable(false);
     for (int n = 1; n <= ButtonStore::ButtonCount; ++n) {
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("TButton%1").arg(n));
@@ -155,5 +156,5 @@ void ButtonBar::InitColors()
 {
     // The numbers fill the small buttons.
     AdvToolBar2->setStyleSheet(ColourScheme::toolbarSheet(m_globals, palette())
-                               + QLatin1String("QToolButton { padding: 0px; margin: 1px 2px; }"));
+                               + QLatin1String("QToolBar { spacing: 0px; } QToolButton { padding: 0px; margin: 0px 2px; }"));
 }

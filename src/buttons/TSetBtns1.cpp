@@ -56,6 +56,7 @@ TSetBtns1::TSetBtns1(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
                                 [this, edit](const QMimeData *data) { edit->setText(GetDroppedURL(data)); });
         label->setBuddy(edit);
         const int row = (n - 1) % FieldsPerColumn;
+        fields->setRowStretch(row, 1);
         const int column = (n - 1) / FieldsPerColumn * 3;
         fields->addWidget(label, row, column, Qt::AlignRight);
         fields->addWidget(edit, row, column + 1);
@@ -70,8 +71,8 @@ TSetBtns1::TSetBtns1(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addLayout(fields);
-    layout->addStretch(1);
+    layout->addLayout(fields, 1);
+    layout->addSpacing(12);
     layout->addLayout(DialogButtons::row({OKBtn1, CancelBtn, HelpBtn}));
     setFixedSize(580, 558);
 }
