@@ -18,6 +18,9 @@ bool writeHistory(const QString &path);
 // beside them).
 bool writeLists(const QString &folder, int lists, int pagesPerList);
 
+// Writes WebButtons.Ini with a page for each of the 34 buttons.
+bool writeButtons(const QString &path);
+
 // Copies the program's data folders (Bmps, Help) from the build folder into folder and
 // writes an Options.INI whose start pages are startPages (no search page), with the
 // frame at its designed size.

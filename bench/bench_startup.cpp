@@ -1,5 +1,6 @@
 // Start-up: from starting the kavimo program until its first start page, served from
-// 127.0.0.1, is shown with its title, with a History.Ini of 100,000 visits beside it.
+// 127.0.0.1, is shown with its title, with a History.Ini of 100,000 visits and all 34
+// page buttons beside it.
 // The page tells the local server once it has loaded; that request ends the clock.
 
 #include "BenchSupport.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -39,7 +41,9 @@ int main(int argc, char **argv)
     const QString program = folder + QLatin1String("/kavimo");
     if (!server.start() || !QFile::copy(measured, program)
         || !bench::prepareProgramFolder(folder, {server.url(QStringLiteral("/start.html")).toString()})
-        || !bench::writeHistory(folder + QLatin1String("/History.Ini"))) {
+        || !bench::writeHistory(folder + QLatin1String("/History.Ini"))
+        || !bench::writeButtons(folder + QLatin1String("/WebButtons.Ini"))
+        || !QDir().mkpath(folder + QLatin1String("/home"))) {
         std::fprintf(stderr, "cannot prepare the program folder %s\n", qPrintable(folder));
         return 1;
     }
@@ -48,6 +52,10 @@ int main(int argc, char **argv)
     for (int run = 0; run < Runs; ++run) {
         const qsizetype before = server.requests().size();
         QProcess kavimo;
+        // A home of its own: the program makes its Favorites folder there.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), folder + QLatin1String("/home"));
+        kavimo.setProcessEnvironment(environment);
         kavimo.setStandardErrorFile(QProcess::nullDevice());
         kavimo.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
