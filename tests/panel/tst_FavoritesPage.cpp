@@ -12,6 +12,7 @@
 #include "panel/FavoritesPage.h"
 #include "panel/store/ShortcutFile.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,7 @@ class TestFavoritesPage : public QObject
         TGlobals globals;
         ScriptedPrompter prompter;
         std::unique_ptr<FavoritesPage> page;
+        std::unique_ptr<QAbstractItemModelTester> tester;
 
         // The Favorites folder holds a folder "News" and a favorite "Search".
         explicit Setup(bool fill = true)
@@ -53,6 +55,7 @@ class TestFavoritesPage : public QObject
                 ShortcutFile::write(home + QLatin1String("/Search.url"), QStringLiteral("http://search.example/"));
             }
             page = std::make_unique<FavoritesPage>(frame, globals, prompter, home);
+            tester = std::make_unique<QAbstractItemModelTester>(page->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             page->resize(300, 400);
             page->show();
         }
