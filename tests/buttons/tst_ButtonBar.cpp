@@ -2,15 +2,10 @@
 // page as stored, shown and hidden by the toggle and the menu, and in the frame at
 // start-up and after the assign dialog's Save.
 
-#include "FakeBrowserControl.h"
-#include "FakeFrame.h"
+#include "ComponentFixture.h"
 #include "FrameFixture.h"
-#include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
-#include "browser/TChildWin1.h"
-#include "browser/Workspace.h"
 #include "buttons/ButtonBar.h"
 #include "buttons/TSetBtns1.h"
 #include "buttons/store/ButtonStore.h"
@@ -36,17 +31,12 @@ class TestButtonBar : public QObject
 {
     Q_OBJECT
 
-    struct Setup
+    struct Setup : ComponentFixture
     {
-        QTemporaryDir dir;
-        FakeFrame frame;
-        TGlobals globals;
-        ScriptedPrompter prompter;
-        Workspace workspace{frame, globals, prompter, [] { return new FakeBrowserControl; }};
         ButtonStore store{dir.path()};
         ButtonBar bar{frame, workspace, globals, store, prompter};
 
-        Setup() { globals.ProgramFolder = QStringLiteral(KAVIMO_DATA); }
+        Setup() { globals.ProgramFolder = QStringLiteral(KAVIMO_DATA); } // the program's pictures
 
         QStringList enabled() const
         {

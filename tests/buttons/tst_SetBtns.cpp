@@ -2,17 +2,12 @@
 // from each page of the side panel, each drop built from its source view's own drag
 // data; Save, Cancel and showing again.
 
-#include "FakeBrowserControl.h"
-#include "FakeFrame.h"
+#include "ComponentFixture.h"
 #include "FixedClock.h"
-#include "ScriptedPrompter.h"
 #include "TestRegistry.h"
 #include "app/HistoryPage.h"
-#include "app/store/Globals.h"
 #include "app/store/HistoryStore.h"
 #include "browser/OpenPagesModel.h"
-#include "browser/TChildWin1.h"
-#include "browser/Workspace.h"
 #include "buttons/TSetBtns1.h"
 #include "buttons/store/ButtonStore.h"
 #include "common/LineFile.h"
@@ -68,14 +63,9 @@ class TestSetBtns : public QObject
     Q_OBJECT
 
     // The dialog and every page of the side panel, over one program folder.
-    struct Setup
+    struct Setup : ComponentFixture
     {
-        QTemporaryDir dir;
-        FakeFrame frame;
-        TGlobals globals;
-        ScriptedPrompter prompter;
         FixedClock clock;
-        Workspace workspace{frame, globals, prompter, [] { return new FakeBrowserControl; }};
         ButtonStore buttons{dir.path()};
         TSetBtns1 dialog{frame, workspace, globals, buttons, prompter};
 
@@ -93,11 +83,6 @@ class TestSetBtns : public QObject
 
         Setup()
         {
-            globals.ProgramFolder = dir.path();
-            frame.onOpen = [this](const QString &url) { workspace.OpenWebPage(url); };
-            workspace.resize(800, 600);
-            workspace.show();
-
             const int list = lists.addList(QStringLiteral("News"), QStringLiteral("Daily papers"), QString());
             lists.addPage(list, QStringLiteral("http://list.example/a"));
             lists.addPage(list, QStringLiteral("HTTP://CAPS.EXAMPLE/"));
@@ -116,14 +101,6 @@ class TestSetBtns : public QObject
 
             history.AddHistoryDay(QStringLiteral("12/12/26"));
             history.AddHistoryEntry(QStringLiteral("Title - with - dashes - http://h.example/x - 12/12/26 10:11:12"));
-        }
-
-        TChildWin1 *open(const QString &title, const QString &address)
-        {
-            workspace.OpenWebPage(address);
-            TChildWin1 *window = workspace.browserWindows().constLast();
-            qobject_cast<FakeBrowserControl *>(window->control())->load(title, address);
-            return window;
         }
 
         QModelIndex favorite(const QString &name)

@@ -1,10 +1,8 @@
 // "Add Web Pages to Web Page Play List": favorites dropped into a list's pages, pages
 // deleted, the list saved, and the pages of the lists written when the dialog closes.
 
-#include "FakeFrame.h"
-#include "ScriptedPrompter.h"
+#include "ComponentFixture.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
 #include "common/LineFile.h"
 #include "lists/TListAddURL1.h"
 #include "lists/store/ListStore.h"
@@ -26,12 +24,8 @@ class TestListAddURL : public QObject
 {
     Q_OBJECT
 
-    struct Setup
+    struct Setup : ComponentFixture
     {
-        QTemporaryDir dir;
-        FakeFrame frame;
-        TGlobals globals;
-        ScriptedPrompter prompter;
         ListStore store{dir.path()};
         TListAddURL1 dialog{frame, store, globals, prompter};
         FavoritesPage favorites{frame, globals, prompter, dir.filePath(QStringLiteral("Favorites"))};

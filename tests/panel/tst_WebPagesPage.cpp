@@ -2,15 +2,10 @@
 // move together with the address box list and the tabs, and a tile goes only with its
 // window.
 
-#include "FakeBrowserControl.h"
-#include "FakeFrame.h"
-#include "ScriptedPrompter.h"
+#include "ComponentFixture.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
 #include "browser/AddressBox.h"
 #include "browser/OpenPagesModel.h"
-#include "browser/TChildWin1.h"
-#include "browser/Workspace.h"
 #include "panel/WebPagesPage.h"
 #include "ui/PageDrag.h"
 
@@ -26,32 +21,14 @@ class TestWebPagesPage : public QObject
 {
     Q_OBJECT
 
-    struct Setup
+    struct Setup : ComponentFixture
     {
-        FakeFrame frame;
-        TGlobals globals;
-        ScriptedPrompter prompter;
-        Workspace workspace{frame, globals, prompter, [] { return new FakeBrowserControl; }};
         WebPagesPage page{workspace};
         AddressBox addressBox{frame, workspace, globals};
         QAbstractItemModelTester pagesTester{workspace.pages(), QAbstractItemModelTester::FailureReportingMode::QtTest};
         QAbstractItemModelTester tilesTester{workspace.tiles(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
-        Setup()
-        {
-            workspace.resize(900, 700);
-            workspace.show();
-            page.show();
-        }
-
-        TChildWin1 *open(const QString &title, const QString &address)
-        {
-            workspace.OpenWebPage(address);
-            TChildWin1 *window = workspace.browserWindows().constLast();
-            if (!title.isEmpty())
-                qobject_cast<FakeBrowserControl *>(window->control())->load(title, address);
-            return window;
-        }
+        Setup() { page.show(); }
 
         QModelIndex tile(int row) const { return workspace.tiles()->index(row, 0); }
 
