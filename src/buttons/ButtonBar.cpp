@@ -60,6 +60,7 @@ ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(AdvToolBar2);
+    InitColors();
     setFixedWidth(AdvToolBar2->sizeHint().width());
     hide();
 

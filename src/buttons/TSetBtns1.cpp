@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -60,7 +61,6 @@ TSetBtns1::TSetBtns1(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
         const int column = (n - 1) / FieldsPerColumn * 3;
         fields->addWidget(label, row, column, Qt::AlignRight);
         fields->addWidget(edit, row, column + 1);
-        m_labels << label;
         m_edits << edit;
     }
     fields->setColumnMinimumWidth(2, 20);

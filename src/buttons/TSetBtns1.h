@@ -6,7 +6,6 @@
 class ButtonStore;
 class KavimoFrame;
 class Prompter;
-class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
@@ -62,6 +61,5 @@ private:
     TGlobals &m_globals;
     ButtonStore &m_store;
     Prompter &m_prompter;
-    QList<QLabel *> m_labels;
     QList<QLineEdit *> m_edits;
 };
