@@ -71,7 +71,7 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     Splitter1->addWidget(m_workspace);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(2, 1);
-    Splitter1->setSizes({240, m_buttonBar->width(), kDesignedWidth - 240});
+    Splitter1->setSizes({240, m_buttonBar->sizeHint().width(), kDesignedWidth - 240});
     Splitter1->setChildrenCollapsible(false);
     setCentralWidget(Splitter1);
 

@@ -60,8 +60,8 @@ ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(AdvToolBar2);
-    InitColors();
-    setFixedWidth(AdvToolBar2->sizeHint().width());
+    // As wide as the buttons under the colour scheme's style sheet, which comes later.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     hide();
 
     SetBtns = new TSetBtns1(frame, workspace, globals, store, prompter, this);
