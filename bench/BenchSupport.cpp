@@ -140,6 +140,15 @@ bool writeThumbnails(const QString &folder, int count, qint64 *averageBytes)
                        [](const ThumbnailRecord &record) { return record.ID > 0; });
 }
 
+bool writeButtons(const QString &path)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= 34; ++n)
+        bytes += QByteArray::number(n) + "##https://www.example.org/button/" + QByteArray::number(n) + "\r\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 bool prepareProgramFolder(const QString &folder, const QStringList &startPages)
 {
     for (const char *sub : {"Bmps", "Help"}) {

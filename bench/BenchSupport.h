@@ -24,6 +24,8 @@ constexpr int Thumbnails = 1000;
 // (pictures of pages of text at the browser window's designed size); false when it
 // could not. *averageBytes (when given) is the pictures' average size.
 bool writeThumbnails(const QString &folder, int count, qint64 *averageBytes = nullptr);
+// Writes WebButtons.Ini with a page for each of the 34 buttons.
+bool writeButtons(const QString &path);
 
 // Copies the program's data folders (Bmps, Help) from the build folder into folder and
 // writes an Options.INI whose start pages are startPages (no search page), with the

@@ -69,7 +69,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    KavimoProgram program(dir.path());
+    KavimoProgram::Seams seams;
+    seams.favoritesFolder = dir.filePath(QStringLiteral("Favorites")); // not the user's own
+    KavimoProgram program(dir.path(), seams);
     program.start();
     TKavimo1 &frame = *program.frame();
     if (!waitForTitles(frame, 1)) {

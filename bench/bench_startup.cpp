@@ -10,8 +10,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -33,6 +35,8 @@ bool prepare(const QString &folder, const QString &measured, const QString &star
         && bench::prepareProgramFolder(folder, {startPage})
         && bench::writeHistory(folder + QLatin1String("/History.Ini"))
         && bench::writeThumbnails(folder, bench::Thumbnails)
+        && bench::writeButtons(folder + QLatin1String("/WebButtons.Ini"))
+        && QDir().mkpath(folder + QLatin1String("/home"))
         && (!lists || bench::writeLists(folder, Lists, PagesPerList));
 }
 
@@ -42,6 +46,10 @@ double startOnce(const QString &program, const TestHttpServer &server)
 {
     const qsizetype before = server.requests().size();
     QProcess kavimo;
+    // A home of its own: the program makes its Favorites folder there.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), QFileInfo(program).path() + QLatin1String("/home"));
+    kavimo.setProcessEnvironment(environment);
     kavimo.setStandardErrorFile(QProcess::nullDevice());
     kavimo.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;

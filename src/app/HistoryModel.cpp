@@ -1,5 +1,7 @@
 #include "app/HistoryModel.h"
 
+#include "ui/PageDrag.h"
+
 namespace {
 
 // Day rows carry 0; page rows carry their day + 1, so a page finds its parent.
@@ -106,7 +108,26 @@ Qt::ItemFlags HistoryModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList HistoryModel::mimeTypes() const
+{
+    return {PageDrag::MimeType};
+}
+
+QMimeData *HistoryModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    const QModelIndex entry = indexes.first();
+    const QString address = pageOf(entry) < 0 ? QString() : HistoryStore::addressOfNode(entry.data().toString());
+    return PageDrag{PageDrag::Source::HistoryEntry, {address}}.toMimeData(address);
+}
+
+Qt::DropActions HistoryModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
 }
 
 void HistoryModel::historyAboutToReset()

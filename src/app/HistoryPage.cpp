@@ -40,6 +40,8 @@ HistoryPage::HistoryPage(KavimoFrame &frame, HistoryStore &history, Prompter &pr
     TreeView5->setHeaderHidden(true);
     TreeView5->setUniformRowHeights(true);
     TreeView5->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView5->setDragDropMode(QAbstractItemView::DragOnly);
+    TreeView5->setDefaultDropAction(Qt::CopyAction);
     TreeView5->installEventFilter(this);
     connect(TreeView5, &QTreeView::clicked, this, &HistoryPage::TreeView5Click);
     connect(TreeView5, &QTreeView::doubleClicked, this, &HistoryPage::TreeView5DblClick);

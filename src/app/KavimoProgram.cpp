@@ -46,12 +46,13 @@ KavimoProgram::KavimoProgram(const QString &programFolder)
 
 KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
     : m_seams(std::move(seams))
-    , m_paths(programFolder)
+    , m_paths(programFolder, m_seams.favoritesFolder)
     , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
     , m_lists(m_paths.folder())
     , m_offline(m_paths.file(QStringLiteral("WebPages")))
     , m_database(m_paths.folder())
     , m_thumbnails(m_database)
+    , m_buttons(m_paths.folder())
     , m_context{m_globals,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
                 m_seams.clock ? *m_seams.clock : m_systemClock,
@@ -60,7 +61,8 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
                 m_lists,
                 m_offline,
                 m_database,
-                m_thumbnails}
+                m_thumbnails,
+                m_buttons}
 {
     m_globals.ProgramFolder = m_paths.folder();
     // The stores say when they changed; the settings object keeps that for shutdown.

@@ -4,6 +4,7 @@
 #include "app/store/HistoryStore.h"
 #include "app/store/KavimoContext.h"
 #include "browser/Workspace.h"
+#include "buttons/store/ButtonStore.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
 #include "database/store/Database.h"
@@ -33,6 +34,8 @@ public:
         Workspace::ControlFactory controlFactory;
         // Keep the engine's data (cookies, cache) in memory only.
         bool offTheRecord = false;
+        // The user's Favorites folder; empty for ~/Favorites.
+        QString favoritesFolder;
     };
 
     // Chooses how pages are drawn and how the engine spreads them over processes; call
@@ -63,6 +66,7 @@ private:
     OfflineStore m_offline;
     Database m_database;
     ThumbnailStore m_thumbnails;
+    ButtonStore m_buttons;
     KavimoContext m_context;
     QWebEngineProfile *m_profile = nullptr;
     std::unique_ptr<TKavimo1> m_frame;

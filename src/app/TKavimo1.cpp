@@ -6,16 +6,20 @@
 #include "app/store/KavimoContext.h"
 #include "browser/AddressBox.h"
 #include "browser/TChildWin1.h"
+#include "buttons/ButtonBar.h"
 #include "common/Clock.h"
 #include "common/LocaleText.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
 #include "help/HelpDesk.h"
 #include "lists/ListsComponents.h"
+#include "lists/TListAddURL1.h"
 #include "lists/store/ListStore.h"
+#include "panel/FavoritesPage.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
 #include "panel/ThumbnailsPage.h"
+#include "panel/store/ShortcutFile.h"
 #include "panel/WebPagesPage.h"
 #include "settings/SchemePainter.h"
 
@@ -37,7 +41,6 @@
 #include <QToolBar>
 #include <QToolBox>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,13 +65,17 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     m_actions->buildMenus(menuBar());
     m_workspace = new Workspace(*this, m_globals, context.prompter, std::move(controlFactory));
     buildPager();
+    // The long-lived dialogs, in the order the program creates them.
+    new TListAddURL1(*this, context.lists, m_globals, context.prompter, this);
+    m_buttonBar = new ButtonBar(*this, *m_workspace, m_globals, context.buttons, context.prompter);
 
     Splitter1 = new QSplitter(Qt::Horizontal);
     Splitter1->addWidget(AdvOfficePager1);
+    Splitter1->addWidget(m_buttonBar);
     Splitter1->addWidget(m_workspace);
     Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({240, kDesignedWidth - 240});
+    Splitter1->setStretchFactor(2, 1);
+    Splitter1->setSizes({240, m_buttonBar->sizeHint().width(), kDesignedWidth - 240});
     Splitter1->setChildrenCollapsible(false);
     setCentralWidget(Splitter1);
 
@@ -128,26 +135,16 @@ void TKavimo1::buildPager()
     AdvOfficePager1->setObjectName(QStringLiteral("AdvOfficePager1"));
     AdvOfficePager1->setMinimumWidth(180);
 
-    // The pages whose subsystems have not arrived yet are empty views.
-    auto placeholder = [](QWidget *view) {
-        auto *page = new QWidget;
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(3, 3, 3, 3);
-        layout->addWidget(view);
-        return page;
-    };
-    auto *favorites = new QTreeView;
-    favorites->setObjectName(QStringLiteral("FavoritesList"));
-
     m_webPagesPage = new WebPagesPage(*m_workspace);
-    m_offlinePage = new OfflinePage(m_context.offline);
+    m_favoritesPage = new FavoritesPage(*this, m_globals, m_context.prompter, m_context.paths.favorites());
+    m_offlinePage = new OfflinePage(*this, m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
     m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);
     auto *lists = new ListsComponents(*this, m_context, *m_workspace, this);
 
     AdvOfficePager1->addItem(m_webPagesPage, QStringLiteral("Web Pages"));
     AdvOfficePager1->addItem(m_thumbnailsPage, QStringLiteral("ThumbNails"));
-    AdvOfficePager1->addItem(placeholder(favorites), QStringLiteral("Favorites"));
+    AdvOfficePager1->addItem(m_favoritesPage, QStringLiteral("Favorites"));
     AdvOfficePager1->addItem(lists->page(), QStringLiteral("Lists"));
     AdvOfficePager1->addItem(m_offlinePage, QStringLiteral("OffLine"));
     AdvOfficePager1->addItem(m_historyPage, QStringLiteral("History"));
@@ -211,6 +208,8 @@ void TKavimo1::FormShow()
 
     G.LoadOptions(m_context.paths.file(QStringLiteral("Options.INI")), Placement);
     ApplyPlacement();
+    m_favoritesPage->setGridLines(G.FavoritesGridLines);
+    m_buttonBar->setVisible(G.ShowButtonsAtStart);
 
     G.LoadColors();
     ApplyColourScheme();
@@ -296,10 +295,6 @@ void TKavimo1::LoadWebPageLists()
     m_context.lists.LoadWebPageLists();
 }
 
-// This step of start-up belongs to the button bar; until it is in place it leaves the
-// frame as it is.
-void TKavimo1::LoadWebButtons() {}
-
 void TKavimo1::ShowQuickTips()
 {
     action(QStringLiteral("ViewQuickTips1"))->trigger();
@@ -367,6 +362,16 @@ bool TKavimo1::ShowWindowByCaption(const QString &Text)
 QList<TChildWin1 *> TKavimo1::browserWindows() const
 {
     return m_workspace->browserWindows();
+}
+
+bool TKavimo1::LoadWebButtons()
+{
+    return m_buttonBar->LoadWebButtons();
+}
+
+bool TKavimo1::ReadShortcutURL(const QString &FileName, QString &URL)
+{
+    return ShortcutFile::ReadShortcutURL(FileName, URL);
 }
 
 TChildWin1 *TKavimo1::activeBrowserWindow() const

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 
 class AddressBox;
+class ButtonBar;
+class FavoritesPage;
 class FrameActions;
 class HelpDesk;
 class HistoryPage;
@@ -41,6 +43,8 @@ public:
     void ApplyColourScheme() override;
     QList<TChildWin1 *> browserWindows() const override;
     QAction *action(const QString &name) const override;
+    bool LoadWebButtons() override;
+    bool ReadShortcutURL(const QString &FileName, QString &URL) override;
 
     TChildWin1 *activeBrowserWindow() const;
 
@@ -65,6 +69,8 @@ public:
     WebPagesPage *webPagesPage() const { return m_webPagesPage; }
     ThumbnailsPage *thumbnailsPage() const { return m_thumbnailsPage; }
     HelpDesk *helpDesk() const { return m_help; }
+    FavoritesPage *favoritesPage() const { return m_favoritesPage; }
+    ButtonBar *buttonBar() const { return m_buttonBar; }
     AddressBox *CMBADDR = nullptr;
     QToolBox *AdvOfficePager1 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -85,7 +91,6 @@ private:
     void FormClose();
     void ApplyPlacement();
     void LoadWebPageLists();
-    void LoadWebButtons();
     void LoadThumbnails();
     void ShowQuickTips();
     bool ProgramFolderWritable();
@@ -103,6 +108,8 @@ private:
     WebPagesPage *m_webPagesPage = nullptr;
     ThumbnailsPage *m_thumbnailsPage = nullptr;
     HelpDesk *m_help;
+    FavoritesPage *m_favoritesPage = nullptr;
+    ButtonBar *m_buttonBar = nullptr;
     QWidget *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     bool m_started = false;

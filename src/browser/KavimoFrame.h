@@ -30,6 +30,11 @@ public:
     // A command of the menus or the toolbar by its name ("RunList1", "TGoBtn"), for the
     // component that owns it to connect; null for an unknown name.
     virtual QAction *action(const QString &name) const = 0;
+    // Reloads the page buttons from WebButtons.Ini; false when there is no such file.
+    virtual bool LoadWebButtons() = 0;
+    // For an Internet shortcut file (".url"), sets URL to the address it holds and
+    // returns true; any other file leaves URL as it was.
+    virtual bool ReadShortcutURL(const QString &FileName, QString &URL) = 0;
 
     // The 1-based position of the last Ch in Text, or -1.
     static int LastCharPos(const QString &Text, QChar Ch)

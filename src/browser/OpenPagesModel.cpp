@@ -1,6 +1,10 @@
 #include "browser/OpenPagesModel.h"
 
+#include "browser/BrowserControl.h"
 #include "browser/TChildWin1.h"
+#include "ui/PageDrag.h"
+
+#include <QMimeData>
 
 OpenPagesModel::OpenPagesModel(const QIcon &pageIcon, QObject *parent)
     : QAbstractListModel(parent)
@@ -71,6 +75,24 @@ QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
     }
 }
 
+bool OpenPagesModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                              const QModelIndex &destinationParent, int destinationChild)
+{
+    const int rows = int(m_windows.size());
+    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0
+        || sourceRow + count > rows || destinationChild < 0 || destinationChild > rows
+        || (destinationChild >= sourceRow && destinationChild <= sourceRow + count))
+        return false;
+    beginMoveRows({}, sourceRow, sourceRow + count - 1, {}, destinationChild);
+    const QList<TChildWin1 *> moving = m_windows.mid(sourceRow, count);
+    m_windows.remove(sourceRow, count);
+    const int to = destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    for (int i = 0; i < count; ++i)
+        m_windows.insert(to + i, moving.at(i));
+    endMoveRows();
+    return true;
+}
+
 PageTilesModel::PageTilesModel(OpenPagesModel *pages, QObject *parent)
     : QSortFilterProxyModel(parent)
     , m_pages(pages)
@@ -93,4 +115,68 @@ bool PageTilesModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     const TChildWin1 *window = m_pages->window(sourceRow);
     return window && window->hasPage();
+}
+
+Qt::ItemFlags PageTilesModel::flags(const QModelIndex &index) const
+{
+    // Dropped between tiles, never onto one.
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return QSortFilterProxyModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList PageTilesModel::mimeTypes() const
+{
+    return {PageDrag::MimeType};
+}
+
+QMimeData *PageTilesModel::mimeData(const QModelIndexList &indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    TChildWin1 *window = windowOfTile(indexes.first().row());
+    if (!window)
+        return nullptr;
+    return PageDrag{PageDrag::Source::WebPageTile, {window->pageCaption()}, PageDrag::windowKey(window)}
+        .toMimeData(window->control()->locationURL());
+}
+
+Qt::DropActions PageTilesModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions PageTilesModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+bool PageTilesModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int, const QModelIndex &) const
+{
+    const std::optional<PageDrag> drag = PageDrag::read(data);
+    return drag && drag->source == PageDrag::Source::WebPageTile && drag->window != 0;
+}
+
+bool PageTilesModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
+{
+    return false;
+}
+
+bool PageTilesModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                              const QModelIndex &destinationParent, int destinationChild)
+{
+    const int tiles = rowCount();
+    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0
+        || sourceRow + count > tiles || destinationChild < 0 || destinationChild > tiles)
+        return false;
+    // The tiles are a run of the open pages with the windows without a page left out:
+    // they move in the pages, before the page of the destination tile (or after the page
+    // of the last tile).
+    const int first = mapToSource(index(sourceRow, 0)).row();
+    const int last = mapToSource(index(sourceRow + count - 1, 0)).row();
+    const int before = destinationChild < tiles ? mapToSource(index(destinationChild, 0)).row()
+                                                : mapToSource(index(tiles - 1, 0)).row() + 1;
+    if (last - first + 1 != count)
+        return false; // tiles with windows without a page between them do not move as one
+    return m_pages->moveRows({}, first, count, {}, before);
 }

@@ -33,6 +33,10 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // Moves count rows from sourceRow to before destinationChild: the window's tab, tile
+    // and address box entry move together.
+    bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                  const QModelIndex &destinationParent, int destinationChild) override;
 
 private:
     QList<TChildWin1 *> m_windows;
@@ -52,6 +56,23 @@ public:
     int TileIndex(const TChildWin1 *window) const;
     // The window of a tile row, or null.
     TChildWin1 *windowOfTile(int row) const;
+
+    // Tiles are dragged onto the button dialog and moved within their list; a dragged
+    // tile carries its window.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    // Tiles move only by moveRows; a drop of data adds no tile.
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    // Moves count tiles from sourceRow to before the tile destinationChild (after the
+    // last for rowCount()).
+    bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                  const QModelIndex &destinationParent, int destinationChild) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -76,6 +76,16 @@ void Workspace::followPagesInTabs()
         for (int row = last; row >= first; --row)
             tabs->removeTab(row);
     });
+    connect(m_pages, &QAbstractItemModel::rowsMoved, tabs, [tabs](const QModelIndex &, int first, int last, const QModelIndex &, int before) {
+        // Each tab goes where its row went.
+        const int count = last - first + 1;
+        for (int i = 0; i < count; ++i) {
+            if (before > last)
+                tabs->moveTab(first, before - 1);
+            else
+                tabs->moveTab(first + i, before + i);
+        }
+    });
     connect(m_pages, &QAbstractItemModel::dataChanged, tabs, [tabs](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
         for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
             const QString caption = topLeft.siblingAtRow(row).data().toString();
@@ -253,6 +263,11 @@ void Workspace::showWindow(TChildWin1 *window)
         subWindowActivated(sub);
     else
         MdiArea->setActiveSubWindow(sub);
+}
+
+void Workspace::closeWindow(TChildWin1 *window)
+{
+    subOf(window)->close();
 }
 
 void Workspace::cascade()

@@ -35,6 +35,8 @@ public:
     bool ShowWindowByCaption(const QString &Text);
     // Brings window forward and makes it the active one.
     void showWindow(TChildWin1 *window);
+    // Closes window, which takes its tab, tile and address box entry with it.
+    void closeWindow(TChildWin1 *window);
 
     QList<TChildWin1 *> browserWindows() const;
     TChildWin1 *activeBrowserWindow() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 // Where the program keeps its files: everything lives beside the program file, named
@@ -7,13 +8,21 @@
 class ProgramPaths
 {
 public:
-    explicit ProgramPaths(const QString &folder) : m_folder(folder) {}
+    // favorites: the user's Favorites folder; ~/Favorites when empty.
+    explicit ProgramPaths(const QString &folder, const QString &favorites = QString())
+        : m_folder(folder)
+        , m_favorites(favorites.isEmpty() ? QDir::homePath() + QLatin1String("/Favorites") : favorites)
+    {
+    }
 
     // The program folder, without a trailing separator.
     QString folder() const { return m_folder; }
     // The path of name ("Options.INI", "Bmps/Stop.Bmp") in the program folder.
     QString file(const QString &name) const { return m_folder + QLatin1Char('/') + name; }
+    // The user's Favorites folder.
+    QString favorites() const { return m_favorites; }
 
 private:
     QString m_folder;
+    QString m_favorites;
 };

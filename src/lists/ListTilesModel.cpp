@@ -1,6 +1,7 @@
 #include "lists/ListTilesModel.h"
 
 #include "lists/store/ListStore.h"
+#include "ui/PageDrag.h"
 
 #include <QMimeData>
 #include <QPixmap>
@@ -172,25 +173,27 @@ Qt::ItemFlags ListTilesModel::flags(const QModelIndex &index) const
 
 QStringList ListTilesModel::mimeTypes() const
 {
-    return {QStringLiteral("text/plain"), QStringLiteral("text/uri-list")};
+    return {PageDrag::MimeType, QStringLiteral("text/plain"), QStringLiteral("text/uri-list")};
 }
 
 QMimeData *ListTilesModel::mimeData(const QModelIndexList &indexes) const
 {
-    QStringList texts;
-    QList<QUrl> urls;
-    for (const QModelIndex &index : indexes) {
-        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-            continue;
-        texts << index.data().toString();
-        if (pageOf(index) >= 0)
-            urls << QUrl::fromUserInput(index.data(AddressRole).toString());
-    }
-    auto *data = new QMimeData;
-    data->setText(texts.join(QLatin1Char('\n')));
-    if (!urls.isEmpty())
-        data->setUrls(urls);
+    if (indexes.isEmpty())
+        return nullptr;
+    // A page tile carries its address, for the button fields and as a link; a list tile
+    // carries its text, and no address.
+    const QModelIndex &index = indexes.first();
+    const QString address = index.data(AddressRole).toString();
+    const bool page = pageOf(index) >= 0;
+    QMimeData *data = PageDrag{PageDrag::Source::ListPage, {address}}.toMimeData(page ? address : index.data().toString());
+    if (page)
+        data->setUrls({QUrl::fromUserInput(address)});
     return data;
+}
+
+Qt::DropActions ListTilesModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
 }
 
 void ListTilesModel::reset(int openedList)

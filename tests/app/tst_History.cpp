@@ -608,7 +608,8 @@ private slots:
         QCOMPARE(model.rowCount(pageIndex), 0);
 
         for (const QModelIndex &index : {dayIndex, pageIndex}) {
-            QCOMPARE(model.flags(index), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            // Entries are dragged onto the button dialog.
+            QCOMPARE(model.flags(index), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
         const auto image = [](const QModelIndex &index, QIcon::Mode mode) {
             return index.data(Qt::DecorationRole).value<QIcon>().pixmap(16, mode).toImage();

@@ -4,8 +4,10 @@
 
 #include "app/store/Globals.h"
 #include "app/store/HistoryStore.h"
+#include "buttons/store/ButtonStore.h"
 #include "database/store/Database.h"
 #include "lists/store/ListStore.h"
+#include "panel/store/ShortcutFile.h"
 #include "panel/store/ThumbnailStore.h"
 
 #include <QCoreApplication>
@@ -55,6 +57,16 @@ int main(int argc, char **argv)
     record.PictureName = ThumbnailStore::ThumbnailName(QStringLiteral("www.example.org"));
     if (!thumbnails.load() || thumbnails.add(record, "jpeg") != 0 || thumbnails.picture(thumbnails.records().at(0).ID) != "jpeg")
         return 6;
+
+    ButtonStore buttons(dir.path());
+    if (!buttons.write({QStringLiteral("http://one/")}) || buttons.read().lines.size() != 1)
+        return 6;
+
+    const QString shortcut = dir.filePath(QStringLiteral("A.url"));
+    QString address;
+    if (!ShortcutFile::write(shortcut, QStringLiteral("http://a/")) || !ShortcutFile::ReadShortcutURL(shortcut, address)
+        || address != QStringLiteral("http://a/"))
+        return 7;
 
     std::puts("the stores link and work without Qt Widgets");
     return 0;

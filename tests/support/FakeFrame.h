@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/KavimoFrame.h"
+#include "panel/store/ShortcutFile.h"
 
 #include <QAction>
 #include <QHash>
@@ -15,6 +16,7 @@ public:
     QStringList shownByCaption;
     QStringList helpPages;
     int colourSchemes = 0;   // calls of ApplyColourScheme
+    int buttonLoads = 0;     // calls of LoadWebButtons
     std::function<void(const QString &)> onOpen; // also called for each OpenWebPage
     std::function<QList<TChildWin1 *>()> windows;
 
@@ -32,6 +34,15 @@ public:
     void ShowHelpPage(const QString &page) override { helpPages << page; }
     void ApplyColourScheme() override { ++colourSchemes; }
     QList<TChildWin1 *> browserWindows() const override { return windows ? windows() : QList<TChildWin1 *>(); }
+    bool LoadWebButtons() override
+    {
+        ++buttonLoads;
+        return true;
+    }
+    bool ReadShortcutURL(const QString &FileName, QString &URL) override
+    {
+        return ShortcutFile::ReadShortcutURL(FileName, URL);
+    }
     QAction *action(const QString &name) const override
     {
         QAction *&action = m_actions[name];

@@ -15,9 +15,11 @@ const bool HelpSchemeRegistered = [] {
     return true;
 }();
 
-KavimoProgram::Seams seamsFor(FrameFixture::Engine engine, Prompter &prompter, const Clock &clock)
+KavimoProgram::Seams seamsFor(FrameFixture::Engine engine, Prompter &prompter, const Clock &clock,
+                              const QString &favorites)
 {
     KavimoProgram::Seams seams;
+    seams.favoritesFolder = favorites;
     seams.prompter = &prompter;
     seams.clock = &clock;
     seams.offTheRecord = true; // tests leave nothing behind
@@ -30,7 +32,7 @@ KavimoProgram::Seams seamsFor(FrameFixture::Engine engine, Prompter &prompter, c
 
 FrameFixture::FrameFixture(Engine engine, const QString &programFolder)
     : m_folder(programFolder.isEmpty() ? m_dir.path() : programFolder)
-    , m_program(std::make_unique<KavimoProgram>(m_folder, seamsFor(engine, prompter, clock)))
+    , m_program(std::make_unique<KavimoProgram>(m_folder, seamsFor(engine, prompter, clock, favoritesFolder())))
     , globals(m_program->globals())
 {
     // The program's pictures, as the build folder has them.

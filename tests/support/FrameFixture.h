@@ -34,6 +34,8 @@ public:
     TKavimo1 &start();
 
     QString folder() const { return m_folder; }
+    // The Favorites folder the program is given (made by the program when it starts).
+    QString favoritesFolder() const { return m_home.path() + QLatin1String("/Favorites"); }
     TKavimo1 &frame() { return *m_program->frame(); }
 
     KavimoProgram &program() { return *m_program; }
@@ -43,6 +45,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_home; // never the user's own
     QString m_folder;
     std::unique_ptr<KavimoProgram> m_program;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class ButtonStore;
 class Clock;
 class Database;
 class HistoryStore;
@@ -23,4 +24,5 @@ struct KavimoContext
     OfflineStore &offline;
     Database &database;
     ThumbnailStore &thumbnails;
+    ButtonStore &buttons;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class ButtonStore;
+class KavimoFrame;
+class Prompter;
+class QToolBar;
+class QToolButton;
+class TGlobals;
+class TSetBtns1;
+class Workspace;
+
+// The bar of the 34 page buttons (the dock beside the side panel) with the commands that
+// show, hide and fill it, and the dialog that assigns pages to the buttons. Each button
+// opens its page through OpenWebPage.
+class ButtonBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, ButtonStore &store,
+              Prompter &prompter, QWidget *parent = nullptr);
+
+    // Fills the buttons from WebButtons.Ini; false when there is no such file. Lines that
+    // are no button lines are passed over, and the user is told of them once.
+    bool LoadWebButtons();
+    // Disables every button.
+    void ClearWebButtons();
+    // Gives button Index (1 to 34) the page URL and enables it; other indexes do nothing.
+    void SetWebButton(int Index, const QString &URL);
+    // Opens the page of button Index.
+    void TButtonClick(int Index);
+
+    // Shows or hides the bar, changing the toggle button's picture to say which.
+    void TToggleBtnClick();
+    // Shows or hides the bar.
+    void ViewWebPageButtons1Click();
+    // Shows the assign dialog without waiting for it.
+    void showAssignDialog();
+
+    // Paints the buttons from the colour settings.
+    void InitColors();
+
+    // WebButtonURLs[N - 1] is the page of button N; empty when unassigned.
+    const QStringList &WebButtonURLs() const { return m_urls; }
+    QToolButton *button(int Index) const;
+
+    QToolBar *AdvToolBar2;
+    TSetBtns1 *SetBtns;
+
+private:
+    KavimoFrame &m_frame;
+    TGlobals &m_globals;
+    ButtonStore &m_store;
+    Prompter &m_prompter;
+    QStringList m_urls;
+    QList<QToolButton *> m_buttons;
+};
