@@ -1,5 +1,6 @@
 #include "panel/FavoritesModel.h"
 
+#include "panel/FavoriteIcons.h"
 #include "panel/store/ShortcutFile.h"
 #include "ui/PageDrag.h"
 
@@ -18,9 +19,10 @@ bool isShortcut(const QString &name)
 
 } // namespace
 
-FavoritesModel::FavoritesModel(QObject *parent)
+FavoritesModel::FavoritesModel(FavoriteIcons *icons, QObject *parent)
     : QFileSystemModel(parent)
 {
+    setIconProvider(icons);
     setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     setReadOnly(true);
 }
@@ -28,13 +30,7 @@ FavoritesModel::FavoritesModel(QObject *parent)
 QVariant FavoritesModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DisplayRole && index.isValid()) {
-        if (index.column() == TypeColumn) {
-            const QModelIndex name = index.siblingAtColumn(NameColumn);
-            if (isDir(name))
-                return FolderType;
-            if (isShortcut(QFileSystemModel::data(name, FileNameRole).toString()))
-                return ShortcutType;
-        } else if (index.column() == NameColumn && !isDir(index)) {
+        if (index.column() == NameColumn && !isDir(index)) {
             const QString name = QFileSystemModel::data(index, FileNameRole).toString();
             if (isShortcut(name))
                 return name.chopped(ShortcutFile::Extension.size());

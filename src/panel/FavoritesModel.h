@@ -2,6 +2,8 @@
 
 #include <QFileSystemModel>
 
+class FavoriteIcons;
+
 // The Favorites folder as its list shows it: folders report the type "File Folder" and
 // Internet shortcuts "Internet Shortcut", shortcuts are named without their extension,
 // and dragged favorites carry their full paths.
@@ -15,7 +17,8 @@ public:
     static const QString FolderType;
     static const QString ShortcutType;
 
-    explicit FavoritesModel(QObject *parent = nullptr);
+    // icons must outlive the model.
+    explicit FavoritesModel(FavoriteIcons *icons, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QStringList mimeTypes() const override;

@@ -32,7 +32,7 @@ FavoritesPage::FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &pr
     , m_frame(frame)
     , m_globals(globals)
     , m_prompter(prompter)
-    , m_model(new FavoritesModel(this))
+    , m_model(std::make_unique<FavoritesModel>(&m_icons))
     , m_home(QDir::cleanPath(favoritesFolder))
 {
     QDir().mkpath(m_home);
@@ -62,7 +62,7 @@ FavoritesPage::FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &pr
 
     PTShellList1->setObjectName(QStringLiteral("PTShellList1"));
     PTShellList1->setToolTip(QStringLiteral("Double Click to View Web Page"));
-    PTShellList1->setModel(m_model);
+    PTShellList1->setModel(m_model.get());
     PTShellList1->setSelectionBehavior(QAbstractItemView::SelectRows);
     PTShellList1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     PTShellList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -94,6 +94,8 @@ FavoritesPage::FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &pr
     }
     showFolder(m_home);
 }
+
+FavoritesPage::~FavoritesPage() = default;
 
 void FavoritesPage::showFolder(const QString &folder)
 {

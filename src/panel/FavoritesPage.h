@@ -1,6 +1,9 @@
 #pragma once
 
+#include "panel/FavoriteIcons.h"
+
 #include <QWidget>
+#include <memory>
 
 class FavoritesModel;
 class KavimoFrame;
@@ -24,6 +27,7 @@ public:
     // favoritesFolder is made when missing.
     FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
                   const QString &favoritesFolder, QWidget *parent = nullptr);
+    ~FavoritesPage() override;
 
     // The Favorites folder, and the folder the list shows.
     QString favoritesFolder() const { return m_home; }
@@ -46,7 +50,7 @@ public:
     // Draws grid lines in the list, or none.
     void setGridLines(bool on);
 
-    FavoritesModel *model() const { return m_model; }
+    FavoritesModel *model() const { return m_model.get(); }
 
     QLabel *Label1;
     QToolButton *FavUpBtn;
@@ -58,7 +62,9 @@ private:
     KavimoFrame &m_frame;
     TGlobals &m_globals;
     Prompter &m_prompter;
-    FavoritesModel *m_model;
+    // Made before the model and gone after it: the model reads them on its own thread.
+    FavoriteIcons m_icons;
+    std::unique_ptr<FavoritesModel> m_model;
     QString m_home;
     QString m_shown;
 };
