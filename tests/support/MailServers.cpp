@@ -1,6 +1,8 @@
 #include "MailServers.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -314,16 +316,17 @@ bool MailServers::startSecretService(QString *error)
     // The password of the test keyring, which --unlock creates.
     m_keyring->write("kavimo-test-keyring");
     m_keyring->closeWriteChannel();
-    // It prints its environment once it serves the bus.
+    // Ready once it owns the secret service's name on the bus.
     QDeadlineTimer deadline(10000);
-    QByteArray said;
-    while (!(said += m_keyring->readAllStandardOutput()).contains("GNOME_KEYRING_CONTROL")) {
+    QDBusConnection probe = QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("kavimo-test-probe"));
+    while (!probe.interface() || !probe.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))) {
         if (deadline.hasExpired() || m_keyring->state() != QProcess::Running) {
             *error = QStringLiteral("gnome-keyring-daemon did not come up: ")
                 + QString::fromLocal8Bit(m_keyring->readAllStandardError());
             return false;
         }
-        m_keyring->waitForReadyRead(100);
+        m_keyring->waitForReadyRead(50);
     }
+    QDBusConnection::disconnectFromBus(QStringLiteral("kavimo-test-probe"));
     return true;
 }
