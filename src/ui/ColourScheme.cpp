@@ -20,3 +20,22 @@ QString ColourScheme::toolbarSheet(const TGlobals &G, const QPalette &pal)
              WinColor::cssColor(G.ButtonTextColor, pal),
              G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal"));
 }
+
+QString ColourScheme::dialogSheet(const TGlobals &G, const QPalette &pal)
+{
+    const auto css = [&pal](TColor colour) { return WinColor::cssColor(colour, pal); };
+    const QString weight = G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal");
+    return QStringLiteral("QDialog, QMainWindow, QWidget#backdrop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                          " stop:0 %1, stop:0.5 %2, stop:1 %1); color: %3; }"
+                          "QLabel, QCheckBox { background: transparent; color: %3; font-weight: %4; }"
+                          "QListView, QListWidget, QTreeView, QTreeWidget, QComboBox { background: %5; color: %6;"
+                          " font-weight: %4; }"
+                          "QLineEdit, QPlainTextEdit, QSpinBox { background: %7; color: %8; font-weight: %4; }"
+                          "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %9, stop:1 %10);"
+                          " color: %11; font-weight: %4; border: 1px solid %10; border-radius: 3px; padding: 3px 10px; }")
+               .arg(css(G.SelectionColor), css(G.SelectionColorTo), css(G.SelectionTextColor), weight,
+                    css(G.ListBoxColor), css(G.ListBoxTextColor), css(G.EntryFieldColor), css(G.EntryFieldTextColor),
+                    css(G.ButtonColor))
+               .arg(css(G.ButtonColorTo), css(G.ButtonTextColor))
+           + toolbarSheet(G, pal);
+}
