@@ -4,6 +4,8 @@
 #include "app/MessageBoxPrompter.h"
 #include "app/TLoadForm1.h"
 #include "browser/WebEngineControl.h"
+#include "mail/MailCommands.h"
+#include "mail/MailView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +15,8 @@
 
 void KavimoProgram::prepareEngine()
 {
+    MailView::registerSchemes();
+
     // Windows on one site share one page process: many windows of one site are this
     // program's everyday use, and a process per window costs memory for nothing.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -44,13 +48,17 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
     , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
     , m_lists(m_paths.folder())
     , m_offline(m_paths.file(QStringLiteral("WebPages")))
+    , m_accounts(AccountStore::fileConnection(m_paths.file(QStringLiteral("FileCnfg.db"))),
+                 m_seams.clock ? *m_seams.clock : m_systemClock)
+    , m_mail(m_accounts, m_secrets, m_seams.mail)
     , m_context{m_globals,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
                 m_seams.clock ? *m_seams.clock : m_systemClock,
                 m_paths,
                 m_history,
                 m_lists,
-                m_offline}
+                m_offline,
+                m_mail}
 {
     m_globals.ProgramFolder = m_paths.folder();
     // The stores say when they changed; the settings object keeps that for shutdown.
@@ -87,6 +95,7 @@ void KavimoProgram::start()
 
     Workspace::ControlFactory controls = m_seams.controlFactory ? m_seams.controlFactory : engineControls();
     m_frame = std::make_unique<TKavimo1>(m_context, std::move(controls));
+    new MailCommands(*m_frame, m_context, m_frame.get());
     if (m_messageBoxes)
         m_messageBoxes->setParent(m_frame.get());
     m_frame->setSplash(splash);

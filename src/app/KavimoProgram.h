@@ -7,6 +7,9 @@
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
 #include "lists/store/ListStore.h"
+#include "mail/store/AccountStore.h"
+#include "mail/store/MailServices.h"
+#include "mail/store/SecretStore.h"
 #include "panel/store/OfflineStore.h"
 
 #include <QString>
@@ -31,6 +34,8 @@ public:
         Workspace::ControlFactory controlFactory;
         // Keep the engine's data (cookies, cache) in memory only.
         bool offTheRecord = false;
+        // How mail connections are made (a test's own certificate authority).
+        MailNetOptions mail;
     };
 
     // Chooses how pages are drawn and how the engine spreads them over processes; call
@@ -59,6 +64,9 @@ private:
     HistoryStore m_history;
     ListStore m_lists;
     OfflineStore m_offline;
+    AccountStore m_accounts;
+    SecretStore m_secrets;
+    MailServices m_mail;
     KavimoContext m_context;
     QWebEngineProfile *m_profile = nullptr;
     std::unique_ptr<TKavimo1> m_frame;

@@ -3,6 +3,7 @@
 class Clock;
 class HistoryStore;
 class ListStore;
+class MailServices;
 class OfflineStore;
 class ProgramPaths;
 class Prompter;
@@ -19,4 +20,5 @@ struct KavimoContext
     HistoryStore &history;
     ListStore &lists;
     OfflineStore &offline;
+    MailServices &mail;
 };

@@ -39,6 +39,19 @@ AccountStore::AccountStore(Connection connection, const Clock &clock, QObject *p
 {
 }
 
+AccountStore::Connection AccountStore::fileConnection(const QString &path)
+{
+    return [path] {
+        const QString name = QStringLiteral("EMailCfg ") + path;
+        if (QSqlDatabase::contains(name))
+            return QSqlDatabase::database(name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+        return db;
+    };
+}
+
 bool AccountStore::prepareTable(QSqlDatabase db, QString *error)
 {
     QSqlQuery query(db);

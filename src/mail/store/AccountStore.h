@@ -24,6 +24,10 @@ public:
 
     AccountStore(Connection connection, const Clock &clock, QObject *parent = nullptr);
 
+    // A connection to the SQLite file at path, opened (and the file made) when first
+    // asked for.
+    static Connection fileConnection(const QString &path);
+
     // Adds what an older "EMailCfg" lacks (the two security columns) and creates the
     // table when the file has none; false with the reason when it cannot.
     static bool prepareTable(QSqlDatabase db, QString *error);

@@ -25,6 +25,8 @@ public:
     // (otherwise it is kept in memory for the run).
     void write(const QString &key, const QString &password, std::function<void(bool stored)> done = {});
     void remove(const QString &key);
+    // Keeps password under key in memory for the run only.
+    void remember(const QString &key, const QString &password) { m_memory.insert(key, password); }
 
     // False once the secret store failed to answer.
     bool available() const { return m_available; }
