@@ -75,7 +75,7 @@ QString plainLines(QString text)
 
 TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, MailServices &mail,
                  const ProgramPaths &paths, TEMailCfg1 &accountsWindow, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window)
     , m_frame(frame)
     , m_globals(globals)
     , m_prompter(prompter)
@@ -268,8 +268,7 @@ QWidget *TEMail2::buildFields()
     RemoteBtn->hide();
     messageLayout->addWidget(RemoteBtn, 0, Qt::AlignLeft);
     auto *views = new QWidget;
-    auto *stack = new QStackedLayout(views);
-    stack->setStackingMode(QStackedLayout::StackAll);
+    m_views = new QStackedLayout(views);
     Text4 = new QPlainTextEdit;
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setToolTip(QStringLiteral("Email Message"));
@@ -279,8 +278,8 @@ QWidget *TEMail2::buildFields()
     Text4->setFont(courier);
     new HtmlHighlighter(Text4->document());
     Browser = new MailView;
-    stack->addWidget(Browser);
-    stack->addWidget(Text4);
+    m_views->addWidget(Browser);
+    m_views->addWidget(Text4);
     messageLayout->addWidget(views, 1);
     grid->addWidget(message, 3, 2);
     grid->setRowStretch(3, 1);
@@ -303,7 +302,7 @@ QWidget *TEMail2::buildFields()
     attachmentButtons->addStretch(1);
     grid->addLayout(attachmentButtons, 4, 1);
     auto *lists = new QWidget;
-    auto *listStack = new QStackedLayout(lists);
+    m_lists = new QStackedLayout(lists);
     ListBox1 = new QListWidget;
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setToolTip(QStringLiteral("Send and Reveive these Files"));
@@ -312,8 +311,8 @@ QWidget *TEMail2::buildFields()
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TEMail2::OpenAttachment);
     ListBox2 = new QListWidget;
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    listStack->addWidget(ListBox1);
-    listStack->addWidget(ListBox2);
+    m_lists->addWidget(ListBox1);
+    m_lists->addWidget(ListBox2);
     lists->setMaximumHeight(130);
     grid->addWidget(lists, 4, 2);
 
@@ -456,10 +455,10 @@ void TEMail2::NewSession()
     m_message = MailMessage();
 }
 
+// The browser panel and the text box share one place.
 void TEMail2::applyView()
 {
-    Browser->setVisible(HtmlView);
-    Text4->setVisible(!HtmlView);
+    m_views->setCurrentWidget(HtmlView ? static_cast<QWidget *>(Browser) : Text4);
     RemoteBtn->setVisible(HtmlView && Browser->remoteContentBlocked());
 }
 
@@ -472,8 +471,7 @@ void TEMail2::TogMsgBtnClick()
 void TEMail2::EMLogBtnClick()
 {
     ShowingAttachments = !ShowingAttachments;
-    ListBox1->setVisible(ShowingAttachments);
-    ListBox2->setVisible(!ShowingAttachments);
+    m_lists->setCurrentWidget(ShowingAttachments ? ListBox1 : ListBox2);
 }
 
 void TEMail2::HelpBtnClick()

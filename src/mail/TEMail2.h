@@ -167,4 +167,6 @@ private:
     bool m_haveHeader = false;
     MailMessage m_message; // the message object: what was last retrieved
     QTreeWidgetItem *m_deleting = nullptr;
+    class QStackedLayout *m_views = nullptr; // the browser panel or the text box
+    QStackedLayout *m_lists = nullptr;       // the attachment list or the mail log
 };

@@ -55,7 +55,7 @@ const QString PlainWarning = QStringLiteral("Unencrypted: the password and mail 
 } // namespace
 
 TEMailCfg1::TEMailCfg1(MailServices &mail, KavimoFrame &frame, TGlobals &globals, Prompter &prompter, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Window)
     , m_mail(mail)
     , m_frame(frame)
     , m_globals(globals)
@@ -89,6 +89,8 @@ TEMailCfg1::TEMailCfg1(MailServices &mail, KavimoFrame &frame, TGlobals &globals
     help->setToolTip(QStringLiteral("Display Help Text"));
     help->setObjectName(QStringLiteral("Help"));
     connect(help, &QAction::triggered, this, &TEMailCfg1::HelpClick);
+    if (auto *button = qobject_cast<QToolButton *>(toolbar->widgetForAction(help)))
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout->addWidget(toolbar);
 
     Pager = new QTabWidget;

@@ -11,7 +11,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <csignal>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -64,6 +66,14 @@ service anvil {
 }
 pop3_uidl_format = %08Xu%08Xv
 )";
+
+// A server started here ends with the test, even when the test crashes.
+std::unique_ptr<QProcess> childProcess()
+{
+    auto process = std::make_unique<QProcess>();
+    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return process;
+}
 
 bool greets(const QString &address, quint16 port)
 {
@@ -202,7 +212,7 @@ bool MailServers::startDovecot(QString *error)
                      .toUtf8());
     config.close();
 
-    m_dovecot = std::make_unique<QProcess>();
+    m_dovecot = childProcess();
     m_dovecot->setProcessChannelMode(QProcess::MergedChannels);
     m_dovecot->start(dovecot, {"-F", "-c", config.fileName()});
     if (!m_dovecot->waitForStarted(5000)) {
@@ -294,7 +304,7 @@ bool MailServers::startSecretService(QString *error)
     }
 
     const QString bus = QStringLiteral("unix:path=") + path(QStringLiteral("desktop/bus"));
-    m_bus = std::make_unique<QProcess>();
+    m_bus = childProcess();
     m_bus->setProcessEnvironment(environment);
     m_bus->start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1",
                                                   "--address=" + bus});
@@ -306,7 +316,7 @@ bool MailServers::startSecretService(QString *error)
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromUtf8(address));
     qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
-    m_keyring = std::make_unique<QProcess>();
+    m_keyring = childProcess();
     m_keyring->setProcessEnvironment(environment);
     m_keyring->start(QStringLiteral("gnome-keyring-daemon"), {"--foreground", "--unlock", "--components=secrets"});
     if (!m_keyring->waitForStarted(5000)) {
