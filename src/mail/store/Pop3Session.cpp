@@ -10,6 +10,8 @@
 #include <vmime/net/pop3/POP3Store.hpp>
 #include <vmime/platforms/posix/posixHandler.hpp>
 
+#include <QElapsedTimer>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -26,6 +28,10 @@ namespace {
 constexpr int PipelineWindow = 64;
 // Headers handed over at once at most; fewer when the network makes the session wait.
 constexpr int HeaderBatch = 50;
+// When the session must wait for the network, what has come is handed over once this
+// long has passed since the last batch: soon enough to see, rarely enough not to keep
+// the window busy with batches of one.
+constexpr qint64 BatchIntervalNs = 25'000'000;
 
 void setUpVmime()
 {
@@ -427,6 +433,13 @@ bool Pop3Session::fetchHeaders(int first, int last, const std::function<void(con
     try {
         const int window = d->pipelining ? PipelineWindow : 1;
         Pop3ReplySplitter splitter;
+        QElapsedTimer sinceBatch;
+        sinceBatch.start();
+        const auto hand = [&] {
+            deliver(batch);
+            batch.clear();
+            sinceBatch.restart();
+        };
         int sent = first;
         int received = first;
         while (received <= last) {
@@ -435,20 +448,16 @@ bool Pop3Session::fetchHeaders(int first, int last, const std::function<void(con
             Pop3ReplySplitter::Reply reply;
             while (!splitter.take(true, &reply)) {
                 // Show what has come before waiting for more.
-                if (!batch.isEmpty()) {
-                    deliver(batch);
-                    batch.clear();
-                }
+                if (!batch.isEmpty() && (received == first + 1 || sinceBatch.nsecsElapsed() > BatchIntervalNs))
+                    hand();
                 d->readMore(splitter);
             }
             // A message another session removed meanwhile answers -ERR; it is left out.
             if (reply.ok)
                 batch << Pop3Header{received, uidl(received), reply.body};
             ++received;
-            if (batch.size() >= HeaderBatch) {
-                deliver(batch);
-                batch.clear();
-            }
+            if (batch.size() >= HeaderBatch)
+                hand();
             if (d->watch->cancelled) {
                 d->watch->why = Failure::Cancelled;
                 throw vmime::exceptions::operation_cancelled();
