@@ -39,6 +39,7 @@ auth_mechanisms = plain login
 auth_failure_delay = 0
 login_trusted_networks = 127.0.0.0/8
 default_internal_user = %2
+default_internal_group = %8
 default_login_user = %3
 first_valid_uid = 0
 mail_location = maildir:~/Maildir
@@ -64,8 +65,9 @@ service pop3-login {
 service anvil {
   chroot =
 }
-pop3_uidl_format = %08Xu%08Xv
 )";
+// Apart, so that its "%08" is not taken for an argument of the template above.
+const char UidlFormat[] = "pop3_uidl_format = %08Xu%08Xv\n";
 
 // A server started here ends with the test, even when the test crashes.
 std::unique_ptr<QProcess> childProcess()
@@ -180,12 +182,15 @@ bool MailServers::startDovecot(QString *error)
     // As root, dovecot runs its parts as its own users and the mail as nobody; as
     // anyone else, all of it as that user.
     QString internalUser = QStringLiteral("dovecot");
+    QString internalGroup = QStringLiteral("dovecot");
     QString loginUser = QStringLiteral("dovenull");
     uid_t mailUid = 65534;
     gid_t mailGid = 65534;
     if (geteuid() != 0) {
         const passwd *me = getpwuid(geteuid());
         internalUser = loginUser = QString::fromLocal8Bit(me ? me->pw_name : "");
+        const group *mine = getgrgid(getegid());
+        internalGroup = QString::fromLocal8Bit(mine ? mine->gr_name : "");
         mailUid = geteuid();
         mailGid = getegid();
     } else if (const passwd *nobody = getpwnam("nobody")) {
@@ -208,8 +213,9 @@ bool MailServers::startDovecot(QString *error)
         return false;
     config.write(QString::fromLatin1(Config)
                      .arg(m_dir.path(), internalUser, loginUser, QString::number(mailUid), QString::number(mailGid),
-                          QString::number(m_pop3Port), QString::number(m_pop3sPort))
-                     .toUtf8());
+                          QString::number(m_pop3Port), QString::number(m_pop3sPort), internalGroup)
+                     .toUtf8()
+                 + UidlFormat);
     config.close();
 
     m_dovecot = childProcess();
