@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -304,6 +305,50 @@ private slots:
         QCOMPARE(m_prompter.questions, QStringList{"Do You want to Delete the Attachment - " + attachments + "/two.txt?"});
         QCOMPARE(m_window->ListBox1->count(), 1);
         QVERIFY(QFile::exists(attachments + QLatin1String("/two.txt")));
+    }
+
+    // Messages a stranger made: names that try to leave the folder, damage, size.
+    void readsMessagesFromStrangers_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QStringList>("attachments");
+        QTest::addColumn<QString>("text");
+        QFile evil(QStringLiteral(KAVIMO_FIXTURES "/mail/evil-names.eml"));
+        QFile damaged(QStringLiteral(KAVIMO_FIXTURES "/mail/malformed.eml"));
+        QVERIFY(evil.open(QIODevice::ReadOnly) && damaged.open(QIODevice::ReadOnly));
+        QTest::newRow("names that try to leave") << evil.readAll()
+                                                 << QStringList({"evil", "evil-2231", "evil-2047", "Windowsevil.txt", "_CON"})
+                                                 << "See the attachments.";
+        QTest::newRow("damaged") << damaged.readAll() << QStringList({"broken.bin"}) << "Text before the damage.";
+        QByteArray big(15 << 20, '\0');
+        for (qsizetype i = 0; i < big.size(); ++i)
+            big[i] = char((i * 7919) >> 5);
+        QTest::newRow("20 MB") << TestMessages::mixed(QStringLiteral("Big"), QStringLiteral("A big one."), QString(),
+                                                      {{QStringLiteral("big.bin"), big}})
+                               << QStringList({"big.bin"}) << "A big one.";
+    }
+    void readsMessagesFromStrangers()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QStringList, attachments);
+        QFETCH(QString, text);
+        m_servers.addMessage(Reader, raw);
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        const QString folder = m_paths->file(QStringLiteral("EMailAttachments"));
+        QStringList listed;
+        for (int i = 0; i < m_window->ListBox1->count(); ++i)
+            listed << m_window->ListBox1->item(i)->text();
+        QStringList expected;
+        for (const QString &name : attachments)
+            expected << folder + QLatin1Char('/') + name;
+        QCOMPARE(listed, expected);
+        QVERIFY(m_window->Text4->toPlainText().contains(text));
+        // Nothing was written outside the attachment folder but a.htm.
+        QCOMPARE(QDir(m_paths->folder()).entryList(QDir::Files), QStringList({"a.htm", "FileCnfg.db"}));
+        if (attachments == QStringList{"big.bin"} && text == QLatin1String("A big one."))
+            QCOMPARE(QFileInfo(expected.first()).size(), qint64(15 << 20));
     }
 
     void deletesTheSelectedMessageOnTheServer()

@@ -110,6 +110,9 @@ void readParts(const vmime::shared_ptr<const vmime::bodyPart> &part, MailMessage
         if (auto attachment = vmime::attachmentHelper::getBodyPartAttachment(shared, options))
             read.fileName = unicode(attachment->getName());
         read.content = bytes(*body.getContents());
+        // A part with neither name nor content, as a damaged message leaves, is nothing.
+        if (read.fileName.isEmpty() && read.content.isEmpty())
+            return;
     }
     message.parts << read;
 }
