@@ -230,6 +230,14 @@ QWidget *TEMail2::buildFields()
         button->setIcon(style()->standardIcon(icon));
         return button;
     };
+    // The small buttons left of a field, one under the other.
+    const auto column = [grid](int row, std::initializer_list<QToolButton *> buttons) {
+        auto *layout = new QVBoxLayout;
+        for (QToolButton *button : buttons)
+            layout->addWidget(button);
+        layout->addStretch(1);
+        grid->addLayout(layout, row, 1);
+    };
 
     label(QStringLiteral("To Address:"), 0);
     CMBTOADR = new QComboBox;
@@ -247,17 +255,13 @@ QWidget *TEMail2::buildFields()
     grid->addWidget(Text3, 2, 2);
 
     label(QStringLiteral("Message:"), 3);
-    auto *buttons = new QVBoxLayout;
     OpnMsgBtn = small(QStringLiteral("Find Text File to Send as Message"), QStringLiteral("OpnMsgBtn"),
                       QStyle::SP_DialogOpenButton);
     TogMsgBtn = small(QStringLiteral("Toggle between Plain and HTML Text."), QStringLiteral("TogMsgBtn"),
                       QStyle::SP_BrowserReload);
     connect(TogMsgBtn, &QToolButton::clicked, this, &TEMail2::TogMsgBtnClick);
     OpnMsgBtn->setEnabled(false);
-    buttons->addWidget(OpnMsgBtn);
-    buttons->addWidget(TogMsgBtn);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 3, 1);
+    column(3, {OpnMsgBtn, TogMsgBtn});
     auto *message = new QWidget;
     auto *messageLayout = new QVBoxLayout(message);
     messageLayout->setContentsMargins(0, 0, 0, 0);
@@ -291,16 +295,12 @@ QWidget *TEMail2::buildFields()
     });
 
     label(QStringLiteral("Attachments:"), 4);
-    auto *attachmentButtons = new QVBoxLayout;
     OpenAttBtn = small(QStringLiteral("Find Files and Add to Attachment List"), QStringLiteral("OpenAttBtn"),
                        QStyle::SP_FileDialogNewFolder);
     EMLogBtn = small(QStringLiteral("Toggle between EMail Log and Message"), QStringLiteral("EMLogBtn"),
                      QStyle::SP_FileDialogDetailedView);
     connect(EMLogBtn, &QToolButton::clicked, this, &TEMail2::EMLogBtnClick);
-    attachmentButtons->addWidget(OpenAttBtn);
-    attachmentButtons->addWidget(EMLogBtn);
-    attachmentButtons->addStretch(1);
-    grid->addLayout(attachmentButtons, 4, 1);
+    column(4, {OpenAttBtn, EMLogBtn});
     auto *lists = new QWidget;
     m_lists = new QStackedLayout(lists);
     ListBox1 = new QListWidget;

@@ -49,7 +49,6 @@ const Check SmtpChecks[] = {
     {"SMTPServerPassword", "        You must Enter a Password for the EMail Account."},
 };
 
-const QString RevealHint = QStringLiteral("Toggle between Display and no Display of Password");
 const QString PlainWarning = QStringLiteral("Unencrypted: the password and mail can be read on the way.");
 
 } // namespace
@@ -124,6 +123,23 @@ QLineEdit *TEMailCfg1::addField(QGridLayout *grid, int row, const QString &label
     return edit;
 }
 
+// A masked password field with the button beside it that shows and hides it.
+QLineEdit *TEMailCfg1::addPassword(QGridLayout *grid, int row, const QString &column, const QString &hint,
+                                   const QString &revealName)
+{
+    QLineEdit *password = addField(grid, row, QStringLiteral("Password:"), column, hint);
+    password->setEchoMode(QLineEdit::Password);
+    auto *reveal = new QToolButton;
+    reveal->setObjectName(revealName);
+    reveal->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    reveal->setToolTip(QStringLiteral("Toggle between Display and no Display of Password"));
+    connect(reveal, &QToolButton::clicked, password, [password] {
+        password->setEchoMode(password->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    grid->addWidget(reveal, row, 2);
+    return password;
+}
+
 QComboBox *TEMailCfg1::addSecurity(QGridLayout *grid, int row, QLineEdit *port, QLabel **warning, int plainPort,
                                    int tlsPort)
 {
@@ -180,18 +196,9 @@ QWidget *TEMailCfg1::buildPop3Page()
     POPSecurityBox->setObjectName(QStringLiteral("POPSecurity"));
     addField(grid, 5, QStringLiteral("User Account:"), QStringLiteral("POPServerUser"),
              QStringLiteral("Enter User Account Name - usually EMail Address"));
-    QLineEdit *password = addField(grid, 6, QStringLiteral("Password:"), QStringLiteral("POPServerPassword"),
-                                   QStringLiteral("Enter User Account Password"));
-    password->setEchoMode(QLineEdit::Password);
+    QLineEdit *password = addPassword(grid, 6, QStringLiteral("POPServerPassword"),
+                                      QStringLiteral("Enter User Account Password"), QStringLiteral("RevealPOPPassword"));
     connect(password, &QLineEdit::editingFinished, this, &TEMailCfg1::copyPopPassword);
-    auto *reveal = new QToolButton;
-    reveal->setObjectName(QStringLiteral("RevealPOPPassword"));
-    reveal->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    reveal->setToolTip(RevealHint);
-    connect(reveal, &QToolButton::clicked, password, [password] {
-        password->setEchoMode(password->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
-    });
-    grid->addWidget(reveal, 6, 2);
     grid->setRowStretch(7, 1);
     return page;
 }
@@ -216,17 +223,8 @@ QWidget *TEMailCfg1::buildSmtpPage()
     grid->addWidget(SMTPAuthBox, 3, 1);
     addField(grid, 4, QStringLiteral("User Account:"), QStringLiteral("SMTPServerUser"),
              QStringLiteral("Enter User Account - usually email address"));
-    QLineEdit *password = addField(grid, 5, QStringLiteral("Password:"), QStringLiteral("SMTPServerPassword"),
-                                   QStringLiteral("Enter Password for User Account"));
-    password->setEchoMode(QLineEdit::Password);
-    auto *reveal = new QToolButton;
-    reveal->setObjectName(QStringLiteral("RevealSMTPPassword"));
-    reveal->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    reveal->setToolTip(RevealHint);
-    connect(reveal, &QToolButton::clicked, password, [password] {
-        password->setEchoMode(password->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
-    });
-    grid->addWidget(reveal, 5, 2);
+    addPassword(grid, 5, QStringLiteral("SMTPServerPassword"), QStringLiteral("Enter Password for User Account"),
+                QStringLiteral("RevealSMTPPassword"));
     grid->setRowStretch(6, 1);
     return page;
 }

@@ -69,6 +69,8 @@ private:
     QWidget *buildSmtpPage();
     QLineEdit *addField(class QGridLayout *grid, int row, const QString &label, const QString &column,
                         const QString &hint);
+    QLineEdit *addPassword(QGridLayout *grid, int row, const QString &column, const QString &hint,
+                           const QString &revealName);
     QComboBox *addSecurity(QGridLayout *grid, int row, QLineEdit *port, QLabel **warning, int plainPort,
                            int tlsPort);
     void InitColors();

@@ -2,20 +2,13 @@
 // account into the tree, reading messages as text and HTML with their attachments,
 // deleting on the server, and the ways a load fails or is cancelled.
 
-#include "FakeFrame.h"
-#include "FixedClock.h"
+#include "MailFixture.h"
 #include "MailServers.h"
-#include "ScriptedPrompter.h"
 #include "TcpProxy.h"
 #include "TestMessages.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
-#include "common/ProgramPaths.h"
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
-#include "mail/TEMailCfg1.h"
-#include "mail/store/AccountStore.h"
-#include "mail/store/MailServices.h"
 #include "mail/store/SecretStore.h"
 
 #include <QComboBox>
@@ -29,8 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -75,40 +66,18 @@ class tst_TEMail2 : public QObject
 
 private:
     MailServers m_servers;
-    QTemporaryDir m_dir;
-    FixedClock m_clock;
-    ScriptedPrompter m_prompter;
-    FakeFrame m_frame;
-    TGlobals m_globals;
-    SecretStore m_secrets;
-    std::unique_ptr<ProgramPaths> m_paths;
-    std::unique_ptr<AccountStore> m_accounts;
-    std::unique_ptr<MailServices> m_mail;
-    std::unique_ptr<TEMailCfg1> m_accountsWindow;
+    std::unique_ptr<MailFixture> m_fixture;
     QPointer<TEMail2> m_window;
-    int m_run = 0;
 
     MailAccount addAccount(const QString &name, const QString &user, const QString &host = QStringLiteral("127.0.0.1"),
                            MailSecurity security = MailSecurity::StartTls, quint16 port = 0)
     {
-        MailAccount account;
-        account.AccountName = name;
-        account.POPServerName = host;
-        account.POPServerUser = user;
-        account.POPServerPort = port ? port : m_servers.pop3Port();
-        account.POPSecurity = security;
-        QString error;
-        if (!m_accounts->save(account, &error))
-            qWarning("%s", qPrintable(error));
-        m_secrets.write(SecretStore::popKey(account.ID), Password);
-        return account;
+        return m_fixture->addAccount(name, user, Password, host, port ? port : m_servers.pop3Port(), security);
     }
 
     TEMail2 &open()
     {
-        m_window = new TEMail2(m_frame, m_globals, m_prompter, *m_mail, *m_paths, *m_accountsWindow);
-        m_window->setAttribute(Qt::WA_DeleteOnClose);
-        m_globals.MailWindowMode = QStringLiteral("R");
+        m_window = m_fixture->newMailWindow();
         return *m_window;
     }
 
@@ -144,27 +113,16 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
         m_servers.addUser(Reader, Password);
         m_servers.addUser(Second, Password);
-        m_globals.SetDefaultColors();
-        m_globals.SetDefaultOptions();
     }
 
     void init()
     {
-        m_prompter = ScriptedPrompter();
-        m_frame.opened.clear();
-        m_frame.helpPages.clear();
         m_servers.clearMailbox(Reader);
         m_servers.clearMailbox(Second);
-        const QString folder = m_dir.filePath(QString::number(++m_run));
-        QDir().mkpath(folder + QLatin1String("/EMailAttachments"));
-        m_paths = std::make_unique<ProgramPaths>(folder);
-        m_accounts = std::make_unique<AccountStore>(AccountStore::fileConnection(folder + QLatin1String("/FileCnfg.db")),
-                                                    m_clock);
         MailNetOptions net;
         net.extraAuthorities = m_servers.authorityFile();
         net.timeoutMs = 10000;
-        m_mail = std::make_unique<MailServices>(*m_accounts, m_secrets, net);
-        m_accountsWindow = std::make_unique<TEMailCfg1>(*m_mail, m_frame, m_globals, m_prompter);
+        m_fixture = std::make_unique<MailFixture>(net);
     }
 
     void cleanup()
@@ -172,18 +130,18 @@ private slots:
         if (m_window)
             m_window->close();
         QTRY_VERIFY(!m_window);
-        m_accountsWindow.reset();
+        m_fixture.reset();
     }
 
     void withoutAccountsAsksForThem()
     {
         open();
         QVERIFY(showAndLoad(false));
-        QCOMPARE(m_prompter.informations, QStringList{"         You must Setup Incoming and Outgoing Mail Data."});
-        QVERIFY(m_accountsWindow->isVisible());
+        QCOMPARE(m_fixture->prompter.informations, QStringList{"         You must Setup Incoming and Outgoing Mail Data."});
+        QVERIFY(m_fixture->accountsWindow.isVisible());
         QCOMPARE(m_window->TreeView1->topLevelItemCount(), 0);
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(m_globals.MailWindowOpen);
+        QVERIFY(m_fixture->globals.MailWindowOpen);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Send and Receive EMail with Attachments"));
         QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Receive Mode"));
     }
@@ -214,8 +172,8 @@ private slots:
         QVERIFY(!m_window->StatusLabel->text().isEmpty());
         QVERIFY(!m_window->LoadProgress->isVisible());
         QVERIFY(!m_window->Loading);
-        QCOMPARE(m_prompter.informations, QStringList());
-        QCOMPARE(m_prompter.passwordQuestions, QStringList());
+        QCOMPARE(m_fixture->prompter.informations, QStringList());
+        QCOMPARE(m_fixture->prompter.passwordQuestions, QStringList());
     }
 
     void twoAccountsInIndexOrder()
@@ -231,12 +189,12 @@ private slots:
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Home - ") + Reader);
         QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Work - ") + Second);
         QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 12"));
-        QCOMPARE(m_mail->current.ID, work.ID);
+        QCOMPARE(m_fixture->mail.current.ID, work.ID);
         // A message of the first account reconnects to it.
         QVERIFY(showEntry(inbox(0)->child(0)));
         QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 1"));
-        QCOMPARE(m_mail->current.ID, home.ID);
-        QCOMPARE(m_mail->current.POP3User, Reader);
+        QCOMPARE(m_fixture->mail.current.ID, home.ID);
+        QCOMPARE(m_fixture->mail.current.POP3User, Reader);
     }
 
     void anEmptyLastMailboxSelectsItsInBox()
@@ -267,12 +225,12 @@ private slots:
         addAccount(QStringLiteral("Home"), Reader);
         open();
         QVERIFY(showAndLoad());
-        const QString attachments = m_paths->file(QStringLiteral("EMailAttachments"));
+        const QString attachments = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
 
         // The HTML message: its HTML in the text box and in a.htm; the view on request.
         QCOMPARE(m_window->Text3->text(), QStringLiteral("HTML"));
         QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("<p>Hello <b>there</b></p>"));
-        QCOMPARE(read(m_paths->file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
+        QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
         QVERIFY(!m_window->HtmlView);
         QVERIFY(m_window->Text4->isVisible());
         m_window->TogMsgBtnClick();
@@ -293,16 +251,16 @@ private slots:
         QCOMPARE(m_window->ListBox1->count(), 2);
         QCOMPARE(m_window->ListBox1->item(0)->text(), attachments + QLatin1String("/one.txt"));
         QCOMPARE(m_window->Text5->text(), attachments + QLatin1String("/two.txt"));
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("one.txt"))));
+        QVERIFY(!QFile::exists(m_fixture->paths.file(QStringLiteral("one.txt"))));
 
         // Opening one shows it in a browser window.
         m_window->ListBox1->setCurrentRow(1);
         m_window->OpenAttachment();
-        QCOMPARE(m_frame.opened, QStringList{QUrl::fromLocalFile(attachments + QLatin1String("/two.txt")).toString()});
+        QCOMPARE(m_fixture->frame.opened, QStringList{QUrl::fromLocalFile(attachments + QLatin1String("/two.txt")).toString()});
         // Delete on an attachment removes the entry, not the file.
-        m_prompter.answer = true;
+        m_fixture->prompter.answer = true;
         m_window->DeleteAttachment();
-        QCOMPARE(m_prompter.questions, QStringList{"Do You want to Delete the Attachment - " + attachments + "/two.txt?"});
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Do You want to Delete the Attachment - " + attachments + "/two.txt?"});
         QCOMPARE(m_window->ListBox1->count(), 1);
         QVERIFY(QFile::exists(attachments + QLatin1String("/two.txt")));
     }
@@ -336,7 +294,7 @@ private slots:
         addAccount(QStringLiteral("Home"), Reader);
         open();
         QVERIFY(showAndLoad());
-        const QString folder = m_paths->file(QStringLiteral("EMailAttachments"));
+        const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
         QStringList listed;
         for (int i = 0; i < m_window->ListBox1->count(); ++i)
             listed << m_window->ListBox1->item(i)->text();
@@ -346,7 +304,7 @@ private slots:
         QCOMPARE(listed, expected);
         QVERIFY(m_window->Text4->toPlainText().contains(text));
         // Nothing was written outside the attachment folder but a.htm.
-        QCOMPARE(QDir(m_paths->folder()).entryList(QDir::Files), QStringList({"a.htm", "FileCnfg.db"}));
+        QCOMPARE(QDir(m_fixture->paths.folder()).entryList(QDir::Files), QStringList({"a.htm", "FileCnfg.db"}));
         if (attachments == QStringList{"big.bin"} && text == QLatin1String("A big one."))
             QCOMPARE(QFileInfo(expected.first()).size(), qint64(15 << 20));
     }
@@ -360,12 +318,12 @@ private slots:
         QVERIFY(showAndLoad());
         // The message shown is 3; the entry selected is 2: entry 2 is what goes.
         m_window->TreeView1->setCurrentItem(inbox(0)->child(1));
-        m_prompter.answer = false;
+        m_fixture->prompter.answer = false;
         m_window->DeleteMessage();
-        QCOMPARE(m_prompter.questions,
+        QCOMPARE(m_fixture->prompter.questions,
                  QStringList{"Do You want to Delete the Message - Message 2 From: Sender 2 <sender2@kavimo.test>?"});
         QCOMPARE(inbox(0)->childCount(), 3);
-        m_prompter.answer = true;
+        m_fixture->prompter.answer = true;
         QSignalSpy deleted(m_window.data(), &TEMail2::messageDeleted);
         QTest::keyClick(m_window->TreeView1, Qt::Key_Delete);
         QVERIFY(deleted.wait(30000));
@@ -377,9 +335,9 @@ private slots:
         QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 3"));
         // Nothing under "Sent Messages" is deleted.
         m_window->TreeView1->setCurrentItem(m_window->TreeView1->topLevelItem(0)->child(2));
-        m_prompter.questions.clear();
+        m_fixture->prompter.questions.clear();
         m_window->DeleteMessage();
-        QCOMPARE(m_prompter.questions, QStringList());
+        QCOMPARE(m_fixture->prompter.questions, QStringList());
     }
 
     void failedAccountsKeepTheirFolders_data()
@@ -403,14 +361,14 @@ private slots:
         relay.setSourceAddress(QStringLiteral("127.0.0.8"));
         QVERIFY(relay.start());
         const MailAccount bad = addAccount(QStringLiteral("A bad one"), Reader, host, MailSecurity::StartTls, relay.port());
-        m_secrets.write(SecretStore::popKey(bad.ID), password);
+        m_fixture->secrets.write(SecretStore::popKey(bad.ID), password);
         addAccount(QStringLiteral("B good one"), Second);
         open();
         QVERIFY(showAndLoad());
-        QCOMPARE(m_prompter.informations.size(), 1);
-        QVERIFY(m_prompter.informations.first().startsWith(NoConnection));
-        QVERIFY2(m_prompter.informations.first().contains(reason), qPrintable(m_prompter.informations.first()));
-        QVERIFY(!m_prompter.informations.first().contains(password));
+        QCOMPARE(m_fixture->prompter.informations.size(), 1);
+        QVERIFY(m_fixture->prompter.informations.first().startsWith(NoConnection));
+        QVERIFY2(m_fixture->prompter.informations.first().contains(reason), qPrintable(m_fixture->prompter.informations.first()));
+        QVERIFY(!m_fixture->prompter.informations.first().contains(password));
         QCOMPARE(texts(m_window->TreeView1->topLevelItem(0)), QStringList({"InBox", "UnRead", "Sent Messages"}));
         QCOMPARE(inbox(0)->childCount(), 0);
         QCOMPARE(inbox(1)->childCount(), 1);
@@ -436,7 +394,7 @@ private slots:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(inbox(0)->childCount(), 12);
         QVERIFY(!m_window->Loading);
-        QCOMPARE(m_prompter.informations, QStringList());
+        QCOMPARE(m_fixture->prompter.informations, QStringList());
         QCOMPARE(m_servers.mailboxFiles(Reader).size(), 30);
     }
 
@@ -449,7 +407,7 @@ private slots:
         QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
         QVERIFY(m_window->OpenAttBtn->isEnabled());
         m_window->HelpBtnClick();
-        QCOMPARE(m_frame.helpPages, QStringList({"receiving pictures.htm", "sending files over the internet.htm"}));
+        QCOMPARE(m_fixture->frame.helpPages, QStringList({"receiving pictures.htm", "sending files over the internet.htm"}));
         m_window->SRModeBtn->click();
         QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Receive Mode"));
         QVERIFY(!m_window->OpenAttBtn->isEnabled());

@@ -2,15 +2,10 @@
 // records and their defaults, the save check of the page showing, the helpers between
 // fields, stepping and deleting, and passwords that never reach the table.
 
-#include "FakeFrame.h"
-#include "FixedClock.h"
+#include "MailFixture.h"
 #include "MailServers.h"
-#include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
 #include "mail/TEMailCfg1.h"
-#include "mail/store/AccountStore.h"
-#include "mail/store/MailServices.h"
 #include "mail/store/SecretStore.h"
 
 #include <QComboBox>
@@ -20,7 +15,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,16 +24,8 @@ class tst_TEMailCfg1 : public QObject
 
 private:
     MailServers m_servers;
-    QTemporaryDir m_dir;
-    FixedClock m_clock;
-    ScriptedPrompter m_prompter;
-    FakeFrame m_frame;
-    TGlobals m_globals;
-    SecretStore m_secrets;
-    std::unique_ptr<AccountStore> m_accounts;
-    std::unique_ptr<MailServices> m_mail;
-    std::unique_ptr<TEMailCfg1> m_window;
-    int m_databases = 0;
+    std::unique_ptr<MailFixture> m_fixture;
+    TEMailCfg1 *m_window = nullptr;
 
     QLineEdit *f(const char *column) const { return m_window->field(QLatin1String(column)); }
 
@@ -72,25 +58,17 @@ private slots:
         QString error;
         if (!m_servers.startSecretService(&error))
             qWarning("No secret service (%s): passwords are kept in memory.", qPrintable(error));
-        m_globals.SetDefaultColors();
     }
 
     void init()
     {
-        m_prompter = ScriptedPrompter();
-        m_frame.helpPages.clear();
-        const QString name = QStringLiteral("accounts%1").arg(++m_databases);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(m_dir.filePath(name + QLatin1String(".db")));
-        db.open();
-        m_accounts = std::make_unique<AccountStore>([name] { return QSqlDatabase::database(name); }, m_clock);
-        m_mail = std::make_unique<MailServices>(*m_accounts, m_secrets, MailNetOptions());
-        m_window = std::make_unique<TEMailCfg1>(*m_mail, m_frame, m_globals, m_prompter);
+        m_fixture = std::make_unique<MailFixture>();
+        m_window = &m_fixture->accountsWindow;
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
     }
 
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_fixture.reset(); }
 
     void anEmptyTableStartsANewRecord()
     {
@@ -128,9 +106,9 @@ private slots:
         for (int i = 0; i < 5; ++i)
             type(columns[i], i < filled ? QStringLiteral("x") : QStringLiteral("   "));
         m_window->SaveClick();
-        QCOMPARE(m_prompter.messages, QStringList{message});
+        QCOMPARE(m_fixture->prompter.messages, QStringList{message});
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-        QCOMPARE(m_accounts->accounts().size(), 0);
+        QCOMPARE(m_fixture->accounts.accounts().size(), 0);
         QCOMPARE(m_window->state(), TEMailCfg1::State::Insert);
     }
 
@@ -140,12 +118,12 @@ private slots:
         type("SMTPServerName", QStringLiteral("smtp.kavimo.test"));
         type("SMTPServerUser", QStringLiteral("me@kavimo.test"));
         m_window->SaveClick();
-        QCOMPARE(m_prompter.messages, QStringList{"        You must Enter a Password for the EMail Account."});
+        QCOMPARE(m_fixture->prompter.messages, QStringList{"        You must Enter a Password for the EMail Account."});
         type("SMTPServerPassword", QStringLiteral("smtp secret"));
         m_window->SaveClick();
-        QCOMPARE(m_accounts->accounts().size(), 1);
-        QCOMPARE(m_accounts->accounts().first().AccountName, QString());
-        QCOMPARE(m_accounts->accounts().first().LastUpdated, m_clock.time);
+        QCOMPARE(m_fixture->accounts.accounts().size(), 1);
+        QCOMPARE(m_fixture->accounts.accounts().first().AccountName, QString());
+        QCOMPARE(m_fixture->accounts.accounts().first().LastUpdated, m_fixture->clock.time);
         QCOMPARE(m_window->state(), TEMailCfg1::State::Browse);
     }
 
@@ -153,22 +131,22 @@ private slots:
     {
         fillPop3();
         m_window->SaveClick();
-        QCOMPARE(m_prompter.messages, QStringList());
-        const int id = m_accounts->accounts().first().ID;
-        QSqlQuery query(QSqlDatabase::database(QStringLiteral("accounts%1").arg(m_databases)));
+        QCOMPARE(m_fixture->prompter.messages, QStringList());
+        const int id = m_fixture->accounts.accounts().first().ID;
+        QSqlQuery query(m_fixture->database());
         QVERIFY(query.exec(QStringLiteral("SELECT * FROM EMailCfg")));
         QVERIFY(query.next());
         for (int column = 0; column < query.record().count(); ++column)
             QVERIFY(!query.value(column).toString().contains(QLatin1String("secret")));
         // A fresh store reads them from the secret service, or from memory without one.
-        SecretStore &store = m_secrets;
+        SecretStore &store = m_fixture->secrets;
         QString pop;
         QString smtp;
         store.read(SecretStore::popKey(id), [&pop](const QString &p, bool) { pop = p; });
         store.read(SecretStore::smtpKey(id), [&smtp](const QString &p, bool) { smtp = p; });
         QTRY_COMPARE(pop, QStringLiteral("pop secret"));
         QTRY_COMPARE(smtp, QStringLiteral("pop secret")); // copied on leaving the POP3 password
-        if (m_secrets.available()) {
+        if (m_fixture->secrets.available()) {
             SecretStore other;
             QString kept;
             other.read(SecretStore::popKey(id), [&kept](const QString &p, bool) { kept = p; });
@@ -237,8 +215,8 @@ private slots:
         QVERIFY(m_window->POPSecurityWarning->isVisible());
         fillPop3();
         m_window->SaveClick();
-        QCOMPARE(m_accounts->accounts().first().POPSecurity, MailSecurity::None);
-        QCOMPARE(m_accounts->accounts().first().SMTPSecurity, MailSecurity::StartTls);
+        QCOMPARE(m_fixture->accounts.accounts().first().POPSecurity, MailSecurity::None);
+        QCOMPARE(m_fixture->accounts.accounts().first().SMTPSecurity, MailSecurity::StartTls);
     }
 
     void stepsAndDeletes()
@@ -263,11 +241,11 @@ private slots:
         m_window->PreviousClick();
         QCOMPARE(f("AccountName")->text(), QStringLiteral("Home"));
         m_window->DeleteClick();
-        QCOMPARE(m_prompter.questions, QStringList());
-        QCOMPARE(m_accounts->accounts().size(), 2);
-        QCOMPARE(m_accounts->findByName(QStringLiteral("Home")), std::nullopt);
+        QCOMPARE(m_fixture->prompter.questions, QStringList());
+        QCOMPARE(m_fixture->accounts.accounts().size(), 2);
+        QCOMPARE(m_fixture->accounts.findByName(QStringLiteral("Home")), std::nullopt);
         m_window->HelpClick();
-        QCOMPARE(m_frame.helpPages, QStringList{"email_configuration.htm"});
+        QCOMPARE(m_fixture->frame.helpPages, QStringList{"email_configuration.htm"});
     }
 };
 

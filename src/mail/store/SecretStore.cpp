@@ -47,7 +47,10 @@ void SecretStore::read(const QString &key, std::function<void(const QString &, b
                                   Qt::QueuedConnection);
         return;
     }
-    auto *job = new QKeychain::ReadPasswordJob(Service, this);
+    // Jobs have no parent: a job deleted while the secret service works on it would be
+    // called back after its end. Each deletes itself when done; the connection ends
+    // with this store.
+    auto *job = new QKeychain::ReadPasswordJob(Service);
     job->setKey(key);
     // The secret store is never replaced by a file.
     job->setInsecureFallback(false);
@@ -70,7 +73,7 @@ void SecretStore::write(const QString &key, const QString &password, std::functi
             QMetaObject::invokeMethod(this, [done = std::move(done)] { done(false); }, Qt::QueuedConnection);
         return;
     }
-    auto *job = new QKeychain::WritePasswordJob(Service, this);
+    auto *job = new QKeychain::WritePasswordJob(Service);
     job->setKey(key);
     job->setInsecureFallback(false);
     job->setTextData(password);
@@ -88,7 +91,7 @@ void SecretStore::remove(const QString &key)
     m_memory.remove(key);
     if (!m_available)
         return;
-    auto *job = new QKeychain::DeletePasswordJob(Service, this);
+    auto *job = new QKeychain::DeletePasswordJob(Service);
     job->setKey(key);
     job->setInsecureFallback(false);
     job->start();

@@ -1,0 +1,54 @@
+#include "MailFixture.h"
+
+#include "mail/TEMail2.h"
+
+#include <QDir>
+
+namespace {
+
+QString databasePath(const QTemporaryDir &dir)
+{
+    return dir.filePath(QStringLiteral("FileCnfg.db"));
+}
+
+} // namespace
+
+MailFixture::MailFixture(const MailNetOptions &net)
+    : paths(dir.path())
+    , accounts(AccountStore::fileConnection(databasePath(dir)), clock)
+    , mail(accounts, secrets, net)
+    , accountsWindow(mail, frame, globals, prompter)
+{
+    QDir().mkpath(paths.file(QStringLiteral("EMailAttachments")));
+    globals.SetDefaultColors();
+    globals.SetDefaultOptions();
+}
+
+MailAccount MailFixture::addAccount(const QString &name, const QString &user, const QString &password,
+                                    const QString &host, quint16 port, MailSecurity security)
+{
+    MailAccount account;
+    account.AccountName = name;
+    account.POPServerName = host;
+    account.POPServerUser = user;
+    account.POPServerPort = port;
+    account.POPSecurity = security;
+    QString error;
+    if (!accounts.save(account, &error))
+        qWarning("The account could not be saved: %s", qPrintable(error));
+    secrets.write(SecretStore::popKey(account.ID), password);
+    return account;
+}
+
+TEMail2 *MailFixture::newMailWindow()
+{
+    auto *window = new TEMail2(frame, globals, prompter, mail, paths, accountsWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    globals.MailWindowMode = QStringLiteral("R");
+    return window;
+}
+
+QSqlDatabase MailFixture::database() const
+{
+    return AccountStore::fileConnection(databasePath(dir))();
+}
