@@ -86,6 +86,7 @@ private slots:
             m_server.addPage(QLatin1String(path), "x", "text/plain");
         m_server.addPage(QStringLiteral("/remote.png"), png(Qt::red), "image/png");
         m_server.addPage(QStringLiteral("/background.png"), png(Qt::red), "image/png");
+        m_server.addPage(QStringLiteral("/next.png"), png(Qt::red), "image/png");
         QVERIFY(m_server.start());
         QFile secret(m_dir.filePath(QStringLiteral("secret.png")));
         QVERIFY(secret.open(QIODevice::WriteOnly));
@@ -136,11 +137,11 @@ private slots:
         QVERIFY(!view.remoteContentBlocked());
 
         // The next message starts blocked again.
-        const int before = int(m_server.requests().size());
-        view.showMessage(message, message.parts.first().text, true);
+        const QString next = QStringLiteral("<p>Next</p><img src=\"%1\">").arg(m_server.url(QStringLiteral("/next.png")).toString());
+        view.showMessage(MailMessage(), next, true);
         QVERIFY(loaded.wait(20000));
-        QCOMPARE(m_server.requests().size(), before);
-        QVERIFY(view.remoteContentBlocked());
+        QTRY_VERIFY(view.remoteContentBlocked());
+        QVERIFY(!m_server.requests().contains(QStringLiteral("/next.png")));
     }
 
     void plainTextStaysText()
