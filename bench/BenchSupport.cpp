@@ -1,7 +1,10 @@
 #include "BenchSupport.h"
 
 #include "FrameFixture.h"
+#include "database/store/Database.h"
+#include "panel/store/ThumbnailStore.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +12,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace bench {
 
@@ -63,6 +70,76 @@ bool writeLists(const QString &folder, int lists, int pagesPerList)
         && detailFile.write(detailBytes) == detailBytes.size();
 }
 
+namespace {
+
+// A picture of a page: a coloured title bar, fifteen lines of text and a picture. The
+// letters are drawn as strokes, so that no font is needed (a QCoreApplication will do).
+QByteArray pagePicture(int seed)
+{
+    QImage image(780, 450, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QRandomGenerator random(quint32(seed) + 1);
+    painter.fillRect(0, 0, 780, 60, QColor::fromHsv(seed * 37 % 360, 160, 160));
+    for (int line = 0; line < 15; ++line) {
+        const int top = 72 + line * 17;
+        int x = 20;
+        for (int word = 0; word < 14; ++word) {
+            for (int letter = 2 + int(random.bounded(8)); letter > 0; --letter, x += 7) {
+                // A letter: three strokes in a 6 x 9 box.
+                for (int stroke = 0; stroke < 3; ++stroke) {
+                    const int dx = int(random.bounded(6));
+                    const int dy = int(random.bounded(9));
+                    if (random.bounded(2))
+                        painter.fillRect(x + dx, top + dy, 1, 1 + int(random.bounded(9 - dy)), Qt::black);
+                    else
+                        painter.fillRect(x + dx, top + dy, 1 + int(random.bounded(6 - dx)), 1, Qt::black);
+                }
+            }
+            x += 5;
+        }
+    }
+    painter.fillRect(500, 100, 250, 180, QColor::fromHsv(seed * 71 % 360, 200, 200));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return jpeg;
+}
+
+} // namespace
+
+bool writeThumbnails(const QString &folder, int count, qint64 *averageBytes)
+{
+    QList<QByteArray> pictures;
+    for (int seed = 0; seed < 20; ++seed)
+        pictures << pagePicture(seed);
+    Database database(folder);
+    ThumbnailStore store(database);
+    if (!store.load() || !database.connection().transaction())
+        return false;
+    qint64 bytes = 0;
+    for (int n = 0; n < count; ++n) {
+        ThumbnailRecord record;
+        record.PictDesc = QStringLiteral("Some Page Title %1").arg(n);
+        record.PictSearch1 = record.PictDesc;
+        record.PictureName = ThumbnailStore::ThumbnailName(record.PictDesc);
+        record.PictFileName = folder + QLatin1String("/Temp/") + record.PictureName + QLatin1String(".Jpg");
+        record.PictPathName = QStringLiteral("https://www.example.org/captured/%1").arg(n);
+        record.DateCreated = QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(n);
+        record.DateLastUpdated = record.DateCreated;
+        const QByteArray &picture = pictures.at(n % pictures.size());
+        bytes += picture.size();
+        store.add(record, picture);
+    }
+    if (averageBytes)
+        *averageBytes = count ? bytes / count : 0;
+    return database.connection().commit() && store.records().size() == count
+        && std::all_of(store.records().begin(), store.records().end(),
+                       [](const ThumbnailRecord &record) { return record.ID > 0; });
+}
+
 bool prepareProgramFolder(const QString &folder, const QStringList &startPages)
 {
     for (const char *sub : {"Bmps", "Help"}) {
@@ -103,15 +180,21 @@ qint64 treePssKb(qint64 root)
     while (!pending.isEmpty()) {
         const qint64 pid = pending.takeLast();
         pending += children.values(pid);
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                total += line.mid(4).trimmed().split(' ').value(0).toLongLong();
-        }
+        total += processPssKb(pid);
     }
     return total;
+}
+
+qint64 processPssKb(qint64 pid)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
 }
 
 void useOffscreenWithoutDisplay()

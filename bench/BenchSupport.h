@@ -18,6 +18,13 @@ bool writeHistory(const QString &path);
 // beside them).
 bool writeLists(const QString &folder, int lists, int pagesPerList);
 
+constexpr int Thumbnails = 1000;
+
+// Writes FileCnfg.db into folder with count page pictures of about 60 KB of JPEG each
+// (pictures of pages of text at the browser window's designed size); false when it
+// could not. *averageBytes (when given) is the pictures' average size.
+bool writeThumbnails(const QString &folder, int count, qint64 *averageBytes = nullptr);
+
 // Copies the program's data folders (Bmps, Help) from the build folder into folder and
 // writes an Options.INI whose start pages are startPages (no search page), with the
 // frame at its designed size.
@@ -25,6 +32,8 @@ bool prepareProgramFolder(const QString &folder, const QStringList &startPages);
 
 // The proportional set size of process pid and all its descendants, in kB.
 qint64 treePssKb(qint64 pid);
+// The proportional set size of process pid alone, in kB.
+qint64 processPssKb(qint64 pid);
 
 // Sets the offscreen platform when there is no display; call before QApplication.
 void useOffscreenWithoutDisplay();

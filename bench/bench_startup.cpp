@@ -1,5 +1,6 @@
 // Start-up: from starting the kavimo program until its first start page, served from
-// 127.0.0.1, is shown with its title, with a History.Ini of 100,000 visits beside it.
+// 127.0.0.1, is shown with its title, with a History.Ini of 100,000 visits and 1,000
+// page pictures in FileCnfg.db beside it.
 // The page tells the local server once it has loaded; that request ends the clock.
 
 #include "BenchSupport.h"
@@ -39,7 +40,8 @@ int main(int argc, char **argv)
     const QString program = folder + QLatin1String("/kavimo");
     if (!server.start() || !QFile::copy(measured, program)
         || !bench::prepareProgramFolder(folder, {server.url(QStringLiteral("/start.html")).toString()})
-        || !bench::writeHistory(folder + QLatin1String("/History.Ini"))) {
+        || !bench::writeHistory(folder + QLatin1String("/History.Ini"))
+        || !bench::writeThumbnails(folder, bench::Thumbnails)) {
         std::fprintf(stderr, "cannot prepare the program folder %s\n", qPrintable(folder));
         return 1;
     }

@@ -6,6 +6,10 @@
 #include "browser/WebEngineControl.h"
 #include "mail/MailCommands.h"
 #include "mail/MailView.h"
+#include "help/HelpScheme.h"
+#include "help/TAbout1.h"
+#include "settings/TQuikTips1.h"
+#include "settings/TSetConf1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +19,7 @@
 
 void KavimoProgram::prepareEngine()
 {
+    HelpScheme::registerScheme();
     MailView::registerSchemes();
 
     // Windows on one site share one page process: many windows of one site are this
@@ -48,8 +53,14 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
     , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
     , m_lists(m_paths.folder())
     , m_offline(m_paths.file(QStringLiteral("WebPages")))
-    , m_accounts(AccountStore::fileConnection(m_paths.file(QStringLiteral("FileCnfg.db"))),
-                 m_seams.clock ? *m_seams.clock : m_systemClock)
+    , m_database(m_paths.folder())
+    , m_thumbnails(m_database)
+    , m_accounts(
+          [this] {
+              m_database.open();
+              return m_database.connection();
+          },
+          m_seams.clock ? *m_seams.clock : m_systemClock)
     , m_mail(m_accounts, m_secrets, m_seams.mail)
     , m_context{m_globals,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
@@ -58,12 +69,19 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
                 m_history,
                 m_lists,
                 m_offline,
+                m_database,
+                m_thumbnails,
                 m_mail}
 {
     m_globals.ProgramFolder = m_paths.folder();
     // The stores say when they changed; the settings object keeps that for shutdown.
     QObject::connect(&m_history, &HistoryStore::changed, [this] { m_globals.HistoryChanged = true; });
     QObject::connect(&m_lists, &ListStore::changed, [this] { m_globals.ListsChanged = true; });
+    QObject::connect(&m_thumbnails, &ThumbnailStore::changed, [this] { m_globals.ThumbnailsChanged = true; });
+    // Told once, when the event loop runs: not behind the splash, not in the middle of
+    // what found it.
+    QObject::connect(&m_database, &Database::problemFound, &m_database,
+                     [this](const QString &text) { m_context.prompter.error(text); }, Qt::QueuedConnection);
 }
 
 KavimoProgram::~KavimoProgram()
@@ -95,6 +113,11 @@ void KavimoProgram::start()
 
     Workspace::ControlFactory controls = m_seams.controlFactory ? m_seams.controlFactory : engineControls();
     m_frame = std::make_unique<TKavimo1>(m_context, std::move(controls));
+    // The long-lived dialogs, in the order the program has always made them; each binds
+    // the commands that show it and lives as long as the frame.
+    new TSetConf1(*m_frame, m_context, *m_frame->workspace(), m_frame.get());
+    new TAbout1(*m_frame, m_context, m_frame.get());
+    new TQuikTips1(*m_frame, m_context, m_frame.get());
     new MailCommands(*m_frame, m_context, m_frame.get());
     if (m_messageBoxes)
         m_messageBoxes->setParent(m_frame.get());

@@ -6,11 +6,13 @@
 #include "browser/Workspace.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
+#include "database/store/Database.h"
 #include "lists/store/ListStore.h"
 #include "mail/store/AccountStore.h"
 #include "mail/store/MailServices.h"
 #include "mail/store/SecretStore.h"
 #include "panel/store/OfflineStore.h"
+#include "panel/store/ThumbnailStore.h"
 
 #include <QString>
 #include <memory>
@@ -64,6 +66,8 @@ private:
     HistoryStore m_history;
     ListStore m_lists;
     OfflineStore m_offline;
+    Database m_database;
+    ThumbnailStore m_thumbnails;
     AccountStore m_accounts;
     SecretStore m_secrets;
     MailServices m_mail;

@@ -1,6 +1,8 @@
 #include "app/MessageBoxPrompter.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -41,12 +43,26 @@ QString MessageBoxPrompter::password(const QString &text)
     return QInputDialog::getText(m_parent, QStringLiteral("Kavimo"), text, QLineEdit::Password);
 }
 
-QString MessageBoxPrompter::openFileName(const QString &folder, const QString &filter)
+QString MessageBoxPrompter::openFileName(const QString &folder, const QString &filter, const QString &title)
 {
-    return QFileDialog::getOpenFileName(m_parent, QString(), folder, filter);
+    return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
 }
 
 QString MessageBoxPrompter::saveFileName(const QString &suggestedPath, const QString &filter)
 {
     return QFileDialog::getSaveFileName(m_parent, QString(), suggestedPath, filter);
+}
+
+QColor MessageBoxPrompter::chooseColor(const QColor &initial)
+{
+    return QColorDialog::getColor(initial, m_parent);
+}
+
+bool MessageBoxPrompter::chooseFont(QFont &font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, m_parent);
+    if (ok)
+        font = chosen;
+    return ok;
 }

@@ -16,8 +16,10 @@ public:
     void message(const QString &text) override;
     void error(const QString &text) override;
     QString password(const QString &text) override;
-    QString openFileName(const QString &folder, const QString &filter) override;
+    QString openFileName(const QString &folder, const QString &filter, const QString &title) override;
     QString saveFileName(const QString &suggestedPath, const QString &filter) override;
+    QColor chooseColor(const QColor &initial) override;
+    bool chooseFont(QFont &font) override;
 
 private:
     QWidget *m_parent;

@@ -10,15 +10,17 @@
 #include "common/LocaleText.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "help/HelpDesk.h"
 #include "lists/store/ListStore.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
+#include "panel/ThumbnailsPage.h"
 #include "panel/WebPagesPage.h"
+#include "settings/SchemePainter.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
@@ -50,6 +52,7 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     , m_context(context)
     , m_globals(context.globals)
     , m_actions(new FrameActions(context.paths.file(QStringLiteral("Bmps")), style(), this))
+    , m_help(new HelpDesk(*this, context.globals, this))
 {
     m_globals.ProgramFolder = context.paths.folder();
     setWindowTitle(QStringLiteral("Kavimo 5"));
@@ -83,6 +86,9 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     connect(m_workspace, &Workspace::pageCompleted, m_historyPage, &HistoryPage::addVisit);
     connect(m_workspace, &Workspace::pageSaved, &context.offline, &OfflineStore::add);
     connect(m_workspace, &Workspace::statusTextChanged, StatusPanel0, &QLabel::setText);
+    connect(m_workspace, &Workspace::captureRequested, m_thumbnailsPage, &ThumbnailsPage::CapturePage);
+    connect(m_thumbnailsPage, &ThumbnailsPage::showRequested, this,
+            [this] { AdvOfficePager1->setCurrentWidget(m_thumbnailsPage); });
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -129,9 +135,6 @@ void TKavimo1::buildPager()
         layout->addWidget(view);
         return page;
     };
-    auto *thumbnails = new QListView;
-    thumbnails->setObjectName(QStringLiteral("ThumbnailView"));
-    thumbnails->setViewMode(QListView::IconMode);
     auto *favorites = new QTreeView;
     favorites->setObjectName(QStringLiteral("FavoritesList"));
     auto *lists = new QListView;
@@ -140,9 +143,10 @@ void TKavimo1::buildPager()
     m_webPagesPage = new WebPagesPage(*m_workspace);
     m_offlinePage = new OfflinePage(m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
+    m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);
 
     AdvOfficePager1->addItem(m_webPagesPage, QStringLiteral("Web Pages"));
-    AdvOfficePager1->addItem(placeholder(thumbnails), QStringLiteral("ThumbNails"));
+    AdvOfficePager1->addItem(m_thumbnailsPage, QStringLiteral("ThumbNails"));
     AdvOfficePager1->addItem(placeholder(favorites), QStringLiteral("Favorites"));
     AdvOfficePager1->addItem(placeholder(lists), QStringLiteral("Lists"));
     AdvOfficePager1->addItem(m_offlinePage, QStringLiteral("OffLine"));
@@ -238,12 +242,7 @@ void TKavimo1::FormShow()
         m_splash = nullptr;
     }
 
-    const QString picture = G.MainWindowPicture.trimmed();
-    if (!picture.isEmpty() && QFileInfo::exists(picture)) {
-        const QPixmap pixmap(picture);
-        if (!pixmap.isNull())
-            m_workspace->MdiArea->setBackground(QBrush(pixmap));
-    }
+    SchemePainter::ShowMainWindowPicture(*m_workspace, G.MainWindowPicture);
 
     for (TChildWin1 *window : browserWindows()) {
         if (window->windowTitle() == G.StartPage1) {
@@ -258,7 +257,7 @@ void TKavimo1::FormShow()
         // Told once, after the frame is up, so the box is not hidden behind the splash.
         QTimer::singleShot(0, this, [this] {
             m_context.prompter.information(QStringLiteral("The program folder %1 cannot be written: "
-                                                          "settings and history cannot be saved.")
+                                                          "settings, history and page pictures cannot be saved.")
                                                .arg(m_globals.ProgramFolder));
         });
     }
@@ -286,18 +285,29 @@ void TKavimo1::ApplyPlacement()
     resize(frame.size());
 }
 
-// These steps of start-up belong to the colour scheme, the button bar, the thumbnails
-// and the tips; until those are in place they leave the frame as it is.
-void TKavimo1::ApplyColourScheme() {}
+void TKavimo1::ApplyColourScheme()
+{
+    SchemePainter::ApplyColourScheme({*this, *m_workspace, *AdvOfficePager1, *CMBADDR}, *this, m_globals);
+}
 
 void TKavimo1::LoadWebPageLists()
 {
     m_context.lists.LoadWebPageLists();
 }
 
+// This step of start-up belongs to the button bar; until it is in place it leaves the
+// frame as it is.
 void TKavimo1::LoadWebButtons() {}
-void TKavimo1::LoadThumbnails() {}
-void TKavimo1::ShowQuickTips() {}
+
+void TKavimo1::ShowQuickTips()
+{
+    action(QStringLiteral("ViewQuickTips1"))->trigger();
+}
+
+void TKavimo1::LoadThumbnails()
+{
+    m_thumbnailsPage->LoadThumbnails();
+}
 
 void TKavimo1::paintEvent(QPaintEvent *event)
 {
@@ -365,10 +375,7 @@ TChildWin1 *TKavimo1::activeBrowserWindow() const
 
 void TKavimo1::ShowHelpPage(const QString &page)
 {
-    m_globals.HelpPagePath = m_context.paths.file(QLatin1String("Help/") + page);
-    if (!QFileInfo::exists(m_globals.HelpPagePath))
-        m_globals.HelpPagePath = m_context.paths.file(QStringLiteral("Help/Welcome.htm"));
-    OpenWebPage(QUrl::fromLocalFile(m_globals.HelpPagePath).toString());
+    m_help->ShowHelpPage(page);
 }
 
 // ---------------------------------------------------------------- frame commands
@@ -404,7 +411,7 @@ void TKavimo1::TSwitchBtnClick()
 
 void TKavimo1::OpenFile1Click()
 {
-    const QString path = m_context.prompter.openFileName(QString(), QString());
+    const QString path = m_context.prompter.openFileName(QString(), QString(), QString());
     if (path.isEmpty())
         return;
     m_globals.HomePage = path;

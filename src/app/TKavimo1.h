@@ -8,12 +8,14 @@
 
 class AddressBox;
 class FrameActions;
+class HelpDesk;
 class HistoryPage;
 class OfflinePage;
 class QLabel;
 class QListView;
 class QSplitter;
 class QTimer;
+class ThumbnailsPage;
 class QToolBox;
 class QToolButton;
 class WebPagesPage;
@@ -36,6 +38,7 @@ public:
     void OpenWebPage(const QString &URL) override;
     bool ShowWindowByCaption(const QString &Text) override;
     void ShowHelpPage(const QString &page) override;
+    void ApplyColourScheme() override;
     QList<TChildWin1 *> browserWindows() const override;
     QAction *action(const QString &name) const override;
 
@@ -60,6 +63,8 @@ public:
     HistoryPage *historyPage() const { return m_historyPage; }
     OfflinePage *offlinePage() const { return m_offlinePage; }
     WebPagesPage *webPagesPage() const { return m_webPagesPage; }
+    ThumbnailsPage *thumbnailsPage() const { return m_thumbnailsPage; }
+    HelpDesk *helpDesk() const { return m_help; }
     AddressBox *CMBADDR = nullptr;
     QToolBox *AdvOfficePager1 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -79,7 +84,6 @@ private:
     void FormShow();
     void FormClose();
     void ApplyPlacement();
-    void ApplyColourScheme();
     void LoadWebPageLists();
     void LoadWebButtons();
     void LoadThumbnails();
@@ -97,6 +101,8 @@ private:
     HistoryPage *m_historyPage = nullptr;
     OfflinePage *m_offlinePage = nullptr;
     WebPagesPage *m_webPagesPage = nullptr;
+    ThumbnailsPage *m_thumbnailsPage = nullptr;
+    HelpDesk *m_help;
     QWidget *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     bool m_started = false;

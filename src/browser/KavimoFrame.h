@@ -20,8 +20,11 @@ public:
     // Brings forward the first browser window whose caption equals Text in any case;
     // false when there is none.
     virtual bool ShowWindowByCaption(const QString &Text) = 0;
-    // Shows a page of the help folder (its welcome page when page is missing).
+    // Shows a page of the Help folder in the help window, its name matched in any letter
+    // case; a name the folder has not shows the table of contents.
     virtual void ShowHelpPage(const QString &page) = 0;
+    // Paints the frame and every open window again from the colour settings.
+    virtual void ApplyColourScheme() = 0;
     // The browser windows in the frame's window order.
     virtual QList<TChildWin1 *> browserWindows() const = 0;
     // A command of the menus or the toolbar by its name ("RunList1", "TGoBtn"), for the

@@ -6,7 +6,6 @@
 #include "browser/KavimoFrame.h"
 #include "common/FileNames.h"
 #include "common/Prompter.h"
-#include "common/WinColor.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -38,8 +37,7 @@ const ButtonSpec kButtons[] = {
     {"SearchBtn", "Find", "Find Web Pages", QStyle::SP_FileDialogContentsView, "search16_h.bmp", &TChildWin1::SearchBtnClick},
     {"SaveBtn", "Save", "Save Document to Disk", QStyle::SP_DialogSaveButton, nullptr, &TChildWin1::SaveBtnClick},
     {"PrintBtn", "Print", "Print Document", QStyle::SP_FileDialogDetailedView, nullptr, &TChildWin1::PrintBtnClick},
-    // Shown disabled until page pictures can be kept.
-    {"CaptureBtn", "Capture", "Capture Web Page to a Picture (JPeg) File", QStyle::SP_DesktopIcon, nullptr, nullptr},
+    {"CaptureBtn", "Capture", "Capture Web Page to a Picture (JPeg) File", QStyle::SP_DesktopIcon, nullptr, &TChildWin1::CaptureBtnClick},
     {"PropTBtn", "Properties", "View Document Properties", QStyle::SP_FileDialogInfoView, nullptr, &TChildWin1::PropTBtnClick},
     {"HelpBtn", "Help", "Help with Browser Window", QStyle::SP_DialogHelpButton, nullptr, &TChildWin1::HelpBtnClick},
 };
@@ -182,10 +180,10 @@ void TChildWin1::UpdateCurrentPage()
 void TChildWin1::PaintColours()
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, WinColor::toQColor(m_globals.MainWindowColor, pal));
-    pal.setColor(QPalette::WindowText, WinColor::toQColor(m_globals.ButtonTextColor, pal));
+    pal.setColor(QPalette::Window, ColourScheme::colour(m_globals, &TGlobals::MainWindowColor));
+    pal.setColor(QPalette::WindowText, ColourScheme::colour(m_globals, &TGlobals::ButtonTextColor));
     setPalette(pal);
-    m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_globals, pal));
+    m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_globals));
 }
 
 void TChildWin1::closeEvent(QCloseEvent *event)
@@ -259,6 +257,11 @@ void TChildWin1::SaveBtnClick()
 void TChildWin1::PrintBtnClick()
 {
     m_control->exec(BrowserControl::Command::Print);
+}
+
+void TChildWin1::CaptureBtnClick()
+{
+    emit captureRequested();
 }
 
 void TChildWin1::PropTBtnClick()

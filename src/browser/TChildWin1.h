@@ -52,8 +52,11 @@ public:
     void SearchBtnClick();
     void SaveBtnClick();
     void PrintBtnClick();
+    void CaptureBtnClick();
     void PropTBtnClick();
     void HelpBtnClick();
+    // Paints the window from the colour settings (on activation, and when they change).
+    void PaintColours();
 
 signals:
     // pageCaption() or hasPage() changed.
@@ -66,6 +69,8 @@ signals:
     void newWindowRequested(const QString &address);
     // The page was saved to path.
     void pageSaved(const QString &path);
+    // The user asked for a picture of the page as it is shown.
+    void captureRequested();
     // The window is closing; it goes a little later.
     void closing();
 
@@ -79,7 +84,6 @@ private:
     void NavigateComplete();
     void DocumentComplete();
     void UpdateCurrentPage();
-    void PaintColours();
     void setCaption(const QString &caption);
 
     KavimoFrame &m_frame;

@@ -159,6 +159,7 @@ void Workspace::OpenWebPage(const QString &URL)
     connect(window, &TChildWin1::statusTextChanged, this, &Workspace::statusTextChanged);
     connect(window, &TChildWin1::documentCompleted, this, &Workspace::pageCompleted);
     connect(window, &TChildWin1::pageSaved, this, &Workspace::pageSaved);
+    connect(window, &TChildWin1::captureRequested, this, [this, window] { emit captureRequested(window); });
     connect(window, &TChildWin1::newWindowRequested, this, &Workspace::OpenWebPage);
     // The active window's page is the one the tiles and the address box show, from the
     // moment it has one.

@@ -61,6 +61,8 @@ signals:
     void pageCompleted(const QString &title, const QString &address);
     // A window saved its page to path.
     void pageSaved(const QString &path);
+    // A window asked for a picture of its page.
+    void captureRequested(TChildWin1 *window);
 
 private:
     void subWindowActivated(QMdiSubWindow *sub);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 
 // Every question, message box and file dialog of the program goes through a Prompter,
@@ -20,8 +22,13 @@ public:
     // Asks for a password, typed masked, in a box captioned with the application title;
     // empty when the user cancels.
     virtual QString password(const QString &text) = 0;
-    // A file-open dialog; an empty result when the user cancels.
-    virtual QString openFileName(const QString &folder, const QString &filter) = 0;
+    // A file-open dialog titled title; an empty result when the user cancels.
+    virtual QString openFileName(const QString &folder, const QString &filter,
+                                 const QString &title = QString()) = 0;
     // A file-save dialog proposing suggestedPath; an empty result when the user cancels.
     virtual QString saveFileName(const QString &suggestedPath, const QString &filter) = 0;
+    // A colour dialog showing initial; an invalid colour when the user cancels.
+    virtual QColor chooseColor(const QColor &initial) = 0;
+    // A font dialog showing font; false when the user cancels, else font is the choice.
+    virtual bool chooseFont(QFont &font) = 0;
 };

@@ -34,10 +34,25 @@ QPalette::ColorRole systemRole(int index)
     }
 }
 
+// The highest system colour index (the flat menu bar).
+constexpr quint32 LastSystemColor = 30;
+
 } // namespace
+
+bool WinColor::isValid(qint32 value)
+{
+    const quint32 bits = quint32(value);
+    switch (bits >> 24) {
+    case 0x00: return true;
+    case 0xFF: return (bits & 0x00FFFFFF) <= LastSystemColor;
+    default: return false;
+    }
+}
 
 QColor WinColor::toQColor(qint32 value, const QPalette &palette)
 {
+    if (!isValid(value))
+        return QColor();
     const quint32 bits = quint32(value);
     if ((bits >> 24) == 0xFF)
         return palette.color(systemRole(int(bits & 0xFF)));

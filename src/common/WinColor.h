@@ -11,6 +11,10 @@
 class WinColor
 {
 public:
+    // True for a plain colour and for a system colour the desktop knows; a value with
+    // any other top byte, or a system colour index past the last one, is no colour.
+    static bool isValid(qint32 value);
+    // The colour of value; an invalid QColor when isValid(value) is false.
     static QColor toQColor(qint32 value, const QPalette &palette);
     // The colour as "#rrggbb", for style sheets.
     static QString cssColor(qint32 value, const QPalette &palette);

@@ -3,7 +3,6 @@
 #include "app/store/Globals.h"
 #include "browser/KavimoFrame.h"
 #include "common/ProgramPaths.h"
-#include "common/WinColor.h"
 #include "common/Prompter.h"
 #include "mail/HtmlHighlighter.h"
 #include "mail/MailView.h"
@@ -384,13 +383,13 @@ void TEMail2::FormShow()
 
 void TEMail2::InitColors()
 {
-    const QPalette &pal = palette();
-    setStyleSheet(ColourScheme::dialogSheet(m_globals, pal)
-                  + QStringLiteral("QLabel#StatusLabel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                                   " stop:0 %1, stop:1 %2); color: %3; }")
-                        .arg(WinColor::cssColor(m_globals.SelectionColor, pal),
-                             WinColor::cssColor(m_globals.SelectionColorTo, pal),
-                             WinColor::cssColor(m_globals.SelectionTextColor, pal)));
+    const TGlobals &G = m_globals;
+    ColourScheme::paintDialog(*this, G,
+                              ColourScheme::toolbarSheet(G)
+                                  + QStringLiteral("QLabel#StatusLabel { background: %1; color: %2; }")
+                                        .arg(ColourScheme::gradient(G, &TGlobals::SelectionColor,
+                                                                    &TGlobals::SelectionColorTo, false),
+                                             ColourScheme::css(G, &TGlobals::SelectionTextColor)));
 }
 
 void TEMail2::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "mail/store/MailAccount.h"
 #include "mail/store/MailMessage.h"
 #include "mail/store/MailWorker.h"
+#include "ui/ColourScheme.h"
 
 #include <QList>
 #include <QThread>
@@ -32,7 +33,7 @@ class TGlobals;
 // shows a message as text or in its own HTML view with its attachments saved, and
 // deletes a message on its server. The send side (Send Mode) shares its fields. All
 // network work runs on a worker thread; the window shows progress and can cancel.
-class TEMail2 : public QWidget
+class TEMail2 : public QWidget, public SchemePainted
 {
     Q_OBJECT
 
@@ -60,6 +61,8 @@ public:
     void ShowMessage();
     int FindTreeNode(const QString &Text) const;
     void PreparetoSend();
+    // Paints the window from the colour settings.
+    void InitColors() override;
 
     // Commands.
     void RecvBtnClick();
@@ -126,7 +129,6 @@ private:
     QWidget *buildTree();
     QWidget *buildFields();
     void FormShow();
-    void InitColors();
     void applyMode();
     void applyView();
     void GetMessage(const MailMessage &message, const ShownMessage *shown);

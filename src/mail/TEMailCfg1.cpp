@@ -258,7 +258,7 @@ void TEMailCfg1::showEvent(QShowEvent *event)
 
 void TEMailCfg1::InitColors()
 {
-    setStyleSheet(ColourScheme::dialogSheet(m_globals, palette()));
+    ColourScheme::paintDialog(*this, m_globals, ColourScheme::toolbarSheet(m_globals));
 }
 
 void TEMailCfg1::OpenAccountTable()

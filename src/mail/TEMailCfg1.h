@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mail/store/MailAccount.h"
+#include "ui/ColourScheme.h"
 
 #include <QDialog>
 #include <QList>
@@ -18,7 +19,7 @@ class TGlobals;
 // The mail accounts window: one "EMailCfg" record at a time on a POP3 and an SMTP
 // page, with a toolbar to add, edit, save, step through and delete records. Created
 // once and only shown and hidden. Passwords go to the secret store, never to the table.
-class TEMailCfg1 : public QDialog
+class TEMailCfg1 : public QDialog, public SchemePainted
 {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ public:
     bool ValidateAccount();
     // Loads the records and shows the first; starts a new one when there is none.
     void OpenAccountTable();
+    // Paints the window from the colour settings.
+    void InitColors() override;
 
     State state() const { return m_state; }
     // The record the fields show (as last read or saved).
@@ -73,7 +76,6 @@ private:
                            const QString &revealName);
     QComboBox *addSecurity(QGridLayout *grid, int row, QLineEdit *port, QLabel **warning, int plainPort,
                            int tlsPort);
-    void InitColors();
     void showRecord(int index);
     void fill(const MailAccount &account);
     void readPasswords(int accountId);

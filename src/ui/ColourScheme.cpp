@@ -3,39 +3,127 @@
 #include "app/store/Globals.h"
 #include "common/WinColor.h"
 
+#include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
-QString ColourScheme::toolbarSheet(const TGlobals &G, const QPalette &pal)
+#include <cmath>
+
+namespace {
+
+const TGlobals &defaults()
 {
-    const QString face = WinColor::cssColor(G.ButtonColor, pal);
-    const QString faceTo = WinColor::cssColor(G.ButtonColorTo, pal);
-    // A glossy face: the gradient runs twice, the lower half mirroring the upper.
-    return QStringLiteral("QToolBar { background: %1; border: none; }"
-                          "QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                          " stop:0 %2, stop:0.5 %3, stop:0.51 %2, stop:1 %3);"
-                          " color: %4; font-weight: %5; border: 1px solid %3; border-radius: 3px;"
-                          " padding: 1px 4px; margin: 1px; }"
-                          "QToolButton:hover { border-color: %4; }")
-        .arg(WinColor::cssColor(G.MainWindowColor, pal), face, faceTo,
-             WinColor::cssColor(G.ButtonTextColor, pal),
-             G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal"));
+    static const TGlobals colours = [] {
+        TGlobals g;
+        g.SetDefaultColors();
+        return g;
+    }();
+    return colours;
 }
 
-QString ColourScheme::dialogSheet(const TGlobals &G, const QPalette &pal)
+} // namespace
+
+QPalette ColourScheme::desktopPalette()
 {
-    const auto css = [&pal](TColor colour) { return WinColor::cssColor(colour, pal); };
-    const QString weight = G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal");
-    return QStringLiteral("QDialog, QMainWindow, QWidget#backdrop { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-                          " stop:0 %1, stop:0.5 %2, stop:1 %1); color: %3; }"
-                          "QLabel, QCheckBox { background: transparent; color: %3; font-weight: %4; }"
-                          "QListView, QListWidget, QTreeView, QTreeWidget, QComboBox { background: %5; color: %6;"
-                          " font-weight: %4; }"
-                          "QLineEdit, QPlainTextEdit, QSpinBox { background: %7; color: %8; font-weight: %4; }"
-                          "QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %9, stop:1 %10);"
-                          " color: %11; font-weight: %4; border: 1px solid %10; border-radius: 3px; padding: 3px 10px; }")
-               .arg(css(G.SelectionColor), css(G.SelectionColorTo), css(G.SelectionTextColor), weight,
-                    css(G.ListBoxColor), css(G.ListBoxTextColor), css(G.EntryFieldColor), css(G.EntryFieldTextColor),
-                    css(G.ButtonColor))
-               .arg(css(G.ButtonColorTo), css(G.ButtonTextColor))
-           + toolbarSheet(G, pal);
+    return QGuiApplication::palette();
+}
+
+QColor ColourScheme::colour(const TGlobals &G, Field field)
+{
+    const QPalette desktop = desktopPalette();
+    const QColor colour = WinColor::toQColor(G.*field, desktop);
+    return colour.isValid() ? colour : WinColor::toQColor(defaults().*field, desktop);
+}
+
+QString ColourScheme::css(const TGlobals &G, Field field)
+{
+    return colour(G, field).name(QColor::HexRgb);
+}
+
+QString ColourScheme::gradient(const TGlobals &G, Field from, Field to, bool mirrored)
+{
+    const QString a = css(G, from);
+    const QString b = css(G, to);
+    if (mirrored)
+        return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:0.5 %2, stop:1 %1)").arg(a, b);
+    return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)").arg(a, b);
+}
+
+QString ColourScheme::face(const TGlobals &G, Field from, Field to)
+{
+    return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:0.5 %2, stop:0.51 %1, stop:1 %2)")
+        .arg(css(G, from), css(G, to));
+}
+
+QString ColourScheme::weight(const TGlobals &G)
+{
+    return G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal");
+}
+
+QFont ColourScheme::programFont(const TGlobals &G, bool bold)
+{
+    QFont font(G.FontName);
+    if (G.FontSize > 0)
+        font.setPointSize(G.FontSize);
+    font.setBold(bold);
+    return font;
+}
+
+int ColourScheme::thumbnailPixels(double centimetres)
+{
+    // nearbyint rounds halves to even in the default rounding mode.
+    return int(std::nearbyint(centimetres * 50.0));
+}
+
+QString ColourScheme::toolbarSheet(const TGlobals &G)
+{
+    return QStringLiteral("QToolBar { background: %1; border: none; }"
+                          "QToolButton { background: %2; color: %3; font-weight: %4;"
+                          " border: 1px solid %5; border-radius: 3px; padding: 1px 4px; margin: 1px; }"
+                          "QToolButton:hover { border-color: %3; }"
+                          "QToolButton:disabled { color: %5; }")
+        .arg(css(G, &TGlobals::MainWindowColor), face(G, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo),
+             css(G, &TGlobals::ButtonTextColor), weight(G), css(G, &TGlobals::ButtonColorTo));
+}
+
+QString ColourScheme::dialogSheet(const TGlobals &G, const QString &objectName)
+{
+    const QString text = css(G, &TGlobals::SelectionTextColor);
+    const QString buttonTo = css(G, &TGlobals::ButtonColorTo);
+    return QStringLiteral(
+               "#%1 { background: %2; color: %3; }"
+               "QWidget { font-weight: %4; }"
+               "QLabel { color: %3; background: transparent; }"
+               "QCheckBox, QRadioButton, QGroupBox { color: %3; }"
+               "QTabWidget::pane { background: transparent; border: 1px solid %5; }"
+               "QTabWidget > QStackedWidget > QWidget { background: transparent; }"
+               "QTabBar::tab { background: %6; color: %7; border: 1px solid %5; padding: 3px 8px; }"
+               "QTabBar::tab:selected { background: %8; }"
+               "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox { background: %9; color: %10;"
+               " border: 1px solid %5; }"
+               "QComboBox, QListView, QListWidget, QTreeView, QTreeWidget { background: %11; color: %12; }"
+               "QComboBox QAbstractItemView { background: %11; color: %12; }"
+               "QPushButton { background: %6; color: %7; border: 1px solid %5; border-radius: 3px;"
+               " padding: 3px 12px; min-width: 60px; }"
+               "QPushButton:hover, QPushButton:focus { border-color: %7; }"
+               "QPushButton:pressed { background: %13; }")
+        .arg(objectName,
+             gradient(G, &TGlobals::SelectionColor, &TGlobals::SelectionColorTo, true), text,
+             weight(G), buttonTo,
+             face(G, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo),
+             css(G, &TGlobals::ButtonTextColor),
+             face(G, &TGlobals::ButtonColorTo, &TGlobals::ButtonColor),
+             css(G, &TGlobals::EntryFieldColor))
+        .arg(css(G, &TGlobals::EntryFieldTextColor), css(G, &TGlobals::ListBoxColor),
+             css(G, &TGlobals::ListBoxTextColor),
+             face(G, &TGlobals::ButtonColorTo, &TGlobals::ButtonColor));
+}
+
+void ColourScheme::paintDialog(QWidget &dialog, const TGlobals &G, const QString &extra)
+{
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, colour(G, &TGlobals::SelectionColor));
+    palette.setColor(QPalette::WindowText, colour(G, &TGlobals::SelectionTextColor));
+    dialog.setPalette(palette);
+    dialog.setStyleSheet(dialogSheet(G, dialog.objectName()) + extra);
 }

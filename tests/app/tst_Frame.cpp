@@ -15,6 +15,7 @@
 #include "browser/TChildWin1.h"
 #include "common/LineFile.h"
 #include "common/LocaleText.h"
+#include "help/HelpDesk.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -193,11 +194,13 @@ private slots:
         QCOMPARE(captions(frame),
                  QStringList({TGlobals::DefaultSearchPage,
                               QUrl::fromLocalFile(dir.path() + QStringLiteral("/Help/Welcome.htm")).toString()}));
-        // Only the three folders appear (beside the pictures the fixture put there).
+        // Only the three folders and the database (with its journal while it is open)
+        // appear, beside the pictures the fixture put there.
         const QDir folder(dir.path());
         const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         QCOMPARE(folder.entryList(all, QDir::Name),
-                 QStringList({"Bmps", "EMailAttachments", "Temp", "WebPages"}));
+                 QStringList({"Bmps", "EMailAttachments", "FileCnfg.db", "FileCnfg.db-shm", "FileCnfg.db-wal",
+                              "Temp", "WebPages"}));
         for (const char *name : {"WebPages", "Temp", "EMailAttachments"})
             QVERIFY(QDir(folder.filePath(QLatin1String(name))).isEmpty(all));
 
@@ -520,9 +523,9 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QKeySequence>("keys");
-        QTest::addColumn<QString>("opened"); // %1: the program folder
+        QTest::addColumn<QString>("opened"); // %1: the program folder; a help page shows in the help window
 
-        const QString help = QStringLiteral("file://%1/Help/Index.Htm");
+        const QString help = QStringLiteral("%1/Help/Index.Htm");
         QTest::newRow("New") << "TNewWinBtn" << QKeySequence() << "http://start.example/";
         QTest::newRow("Home") << "THomeBtn" << QKeySequence() << "http://home.example/";
         QTest::newRow("Find") << "TSearchBtn" << QKeySequence() << "http://search.example/";
@@ -551,7 +554,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&frame));
             QTest::keySequence(&frame, keys);
         }
-        QCOMPARE(captions(frame), QStringList({PageA, opened.replace(QStringLiteral("%1"), f.folder())}));
+        opened.replace(QStringLiteral("%1"), f.folder());
+        if (opened.startsWith(f.folder())) {
+            QCOMPARE(f.globals.HelpPagePath, opened);
+            QVERIFY(frame.helpDesk()->helpWindow());
+            QCOMPARE(captions(frame), QStringList{PageA});
+            return;
+        }
+        QCOMPARE(captions(frame), QStringList({PageA, opened}));
         QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(1));
     }
 

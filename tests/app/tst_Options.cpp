@@ -214,24 +214,31 @@ private slots:
         QTest::addColumn<int>("keptLines");
         QTest::addColumn<QList<int>>("badLines");
 
-        QTest::newRow("empty file") << 0 << QList<int>();
-        QTest::newRow("ten lines") << 10 << QList<int>();
-        QTest::newRow("bad number at line 13") << 36 << QList<int>{13};
-        QTest::newRow("bad real at line 16") << 36 << QList<int>{16};
-        QTest::newRow("bad geometry and font size") << 36 << QList<int>{5, 8, 13};
-        QTest::newRow("bad number, then the file ends") << 20 << QList<int>{14};
-        QTest::newRow("ends before the flags") << 31 << QList<int>();
-        QTest::newRow("ends inside the flags") << 33 << QList<int>();
+        QTest::addColumn<QByteArray>("damage");
+
+        const QByteArray bad = "bad";
+        QTest::newRow("empty file") << 0 << QList<int>() << bad;
+        QTest::newRow("ten lines") << 10 << QList<int>() << bad;
+        QTest::newRow("bad number at line 13") << 36 << QList<int>{13} << bad;
+        QTest::newRow("bad real at line 16") << 36 << QList<int>{16} << bad;
+        QTest::newRow("bad geometry and font size") << 36 << QList<int>{5, 8, 13} << bad;
+        QTest::newRow("bad number, then the file ends") << 20 << QList<int>{14} << bad;
+        QTest::newRow("ends before the flags") << 31 << QList<int>() << bad;
+        QTest::newRow("ends inside the flags") << 33 << QList<int>() << bad;
+        // Binary garbage in a text line never becomes a start page or a mail address.
+        QTest::newRow("control characters in text lines")
+            << 36 << QList<int>{1, 17, 28} << QByteArray("\x01\x02http://a.example/\x7f\x1b");
     }
 
     void partialFiles()
     {
         QFETCH(int, keptLines);
         QFETCH(QList<int>, badLines);
+        QFETCH(QByteArray, damage);
 
         QList<QByteArray> lines = fixtureLines().mid(0, keptLines);
         for (int bad : badLines)
-            lines[bad - 1] = "bad";
+            lines[bad - 1] = damage;
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
         writeBytes(path, joinLines(lines));
 

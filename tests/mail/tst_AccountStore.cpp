@@ -3,6 +3,7 @@
 
 #include "FixedClock.h"
 #include "TestRegistry.h"
+#include "database/store/Database.h"
 #include "mail/store/AccountStore.h"
 
 #include <QSignalSpy>
@@ -48,11 +49,22 @@ private:
         return m_db;
     }
 
+    // The tables as the program's database makes them.
+    bool createTables()
+    {
+        QString error;
+        if (Database::createTables(m_db, &error))
+            return true;
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+
 private slots:
     void init() { freshDatabase(); }
 
     void newRecordsHaveTheirDefaults()
     {
+        QVERIFY(createTables());
         AccountStore store([this] { return m_db; }, m_clock);
         QVERIFY(store.open());
         MailAccount account = named(QStringLiteral("Home"), QStringLiteral("pop.kavimo.test"));
@@ -78,6 +90,7 @@ private slots:
 
     void keepsIndexOrderAndWholeValues()
     {
+        QVERIFY(createTables());
         AccountStore store([this] { return m_db; }, m_clock);
         QString error;
         const QString longAddress = QStringLiteral("first.last.with.a.long.name@mail.example.org");
@@ -105,6 +118,7 @@ private slots:
 
     void updatesAndRemoves()
     {
+        QVERIFY(createTables());
         AccountStore store([this] { return m_db; }, m_clock);
         MailAccount account = named(QStringLiteral("Home"), QStringLiteral("pop.kavimo.test"));
         QString error;
@@ -132,6 +146,7 @@ private slots:
             "INSERT INTO EMailCfg (AccountName, POPServerName, POPServerUser, POPServerPassword, POPServerPort, "
             "SMTPServerPassword, SMTPPort, SMTPAuth) VALUES ('Old', 'pop.old.example', 'me', 'secret', 110, "
             "'secret2', 25, 0)")));
+        QVERIFY(createTables());
         AccountStore store([this] { return m_db; }, m_clock);
         const QList<MailAccount> accounts = store.accounts();
         QCOMPARE(accounts.size(), 1);

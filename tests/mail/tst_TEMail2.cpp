@@ -303,8 +303,10 @@ private slots:
             expected << folder + QLatin1Char('/') + name;
         QCOMPARE(listed, expected);
         QVERIFY(m_window->Text4->toPlainText().contains(text));
-        // Nothing was written outside the attachment folder but a.htm.
-        QCOMPARE(QDir(m_fixture->paths.folder()).entryList(QDir::Files), QStringList({"a.htm", "FileCnfg.db"}));
+        // Nothing was written outside the attachment folder but a.htm (and the database).
+        QStringList written = QDir(m_fixture->paths.folder()).entryList(QDir::Files);
+        written.removeIf([](const QString &name) { return name.startsWith(QLatin1String("FileCnfg.db")); });
+        QCOMPARE(written, QStringList{"a.htm"});
         if (attachments == QStringList{"big.bin"} && text == QLatin1String("A big one."))
             QCOMPARE(QFileInfo(expected.first()).size(), qint64(15 << 20));
     }

@@ -133,7 +133,7 @@ private slots:
         m_window->SaveClick();
         QCOMPARE(m_fixture->prompter.messages, QStringList());
         const int id = m_fixture->accounts.accounts().first().ID;
-        QSqlQuery query(m_fixture->database());
+        QSqlQuery query(m_fixture->database.connection());
         QVERIFY(query.exec(QStringLiteral("SELECT * FROM EMailCfg")));
         QVERIFY(query.next());
         for (int column = 0; column < query.record().count(); ++column)

@@ -4,7 +4,9 @@
 
 #include "app/store/Globals.h"
 #include "app/store/HistoryStore.h"
+#include "database/store/Database.h"
 #include "lists/store/ListStore.h"
+#include "panel/store/ThumbnailStore.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -46,6 +48,13 @@ int main(int argc, char **argv)
         || !lists.SaveWebPageListDetails() || !relisted.LoadWebPageLists()
         || relisted.FindPageInList(QStringLiteral("http://a/"), QStringLiteral("NEWS")) != 0)
         return 5;
+
+    Database database(dir.path());
+    ThumbnailStore thumbnails(database);
+    ThumbnailRecord record;
+    record.PictureName = ThumbnailStore::ThumbnailName(QStringLiteral("www.example.org"));
+    if (!thumbnails.load() || thumbnails.add(record, "jpeg") != 0 || thumbnails.picture(thumbnails.records().at(0).ID) != "jpeg")
+        return 6;
 
     std::puts("the stores link and work without Qt Widgets");
     return 0;

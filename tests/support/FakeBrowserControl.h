@@ -16,6 +16,7 @@ public:
     QStringList calls;
     QString title;
     QString address;
+    QImage shown; // what picture() gives: the page as it is shown
 
     void navigate(const QUrl &url) override { calls << QStringLiteral("navigate ") + url.toString(); }
     void goBack() override { calls << QStringLiteral("back"); }
@@ -32,7 +33,7 @@ public:
     void queryProperties(QueryCallback done) override { done({title, address, -1, QString()}); }
     QString locationName() const override { return title; }
     QString locationURL() const override { return address; }
-    QImage picture() override { return QImage(); }
+    QImage picture() override { return shown; }
 
     // Plays a completed load of a page.
     void load(const QString &pageTitle, const QString &pageAddress)

@@ -14,6 +14,7 @@ public:
     QStringList opened;      // addresses handed to OpenWebPage
     QStringList shownByCaption;
     QStringList helpPages;
+    int colourSchemes = 0;   // calls of ApplyColourScheme
     std::function<void(const QString &)> onOpen; // also called for each OpenWebPage
     std::function<QList<TChildWin1 *>()> windows;
 
@@ -29,6 +30,7 @@ public:
         return false;
     }
     void ShowHelpPage(const QString &page) override { helpPages << page; }
+    void ApplyColourScheme() override { ++colourSchemes; }
     QList<TChildWin1 *> browserWindows() const override { return windows ? windows() : QList<TChildWin1 *>(); }
     QAction *action(const QString &name) const override
     {

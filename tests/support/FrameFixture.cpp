@@ -2,10 +2,18 @@
 
 #include "FakeBrowserControl.h"
 #include "common/LineFile.h"
+#include "help/HelpScheme.h"
 
 #include <QDir>
+#include <QDirIterator>
 
 namespace {
+
+// Made known before the application object exists, as the program does at its start.
+const bool HelpSchemeRegistered = [] {
+    HelpScheme::registerScheme();
+    return true;
+}();
 
 KavimoProgram::Seams seamsFor(FrameFixture::Engine engine, Prompter &prompter, const Clock &clock)
 {
@@ -52,6 +60,22 @@ bool FrameFixture::writeOptionsFile(const QString &folder, const QStringList &st
     options.LastPage = lastPage;
     options.SearchPage.clear();
     return options.SaveOptions(folder + QLatin1String("/Options.INI"), placement);
+}
+
+bool FrameFixture::copyData(const QString &name)
+{
+    const QString source = QStringLiteral(KAVIMO_DATA "/") + name;
+    const QString target = m_folder + QLatin1Char('/') + name;
+    if (QFileInfo(source).isFile())
+        return QFile::copy(source, target);
+    QDirIterator it(source, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString to = target + QLatin1Char('/') + QDir(source).relativeFilePath(it.filePath());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(to) : !(QDir().mkpath(QFileInfo(to).path()) && QFile::copy(it.filePath(), to)))
+            return false;
+    }
+    return true;
 }
 
 TKavimo1 &FrameFixture::start()

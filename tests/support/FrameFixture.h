@@ -27,6 +27,9 @@ public:
     static bool writeOptionsFile(const QString &folder, const QStringList &startPages,
                                  const QString &lastPage = QString(),
                                  const SavedPlacement &placement = {10, 10, 800, 1100});
+    // Copies a file or folder of the program's data (data/Help, data/TipHelp.Txt) into
+    // the program folder, as the build puts it beside the program.
+    bool copyData(const QString &name);
     // Creates and shows the frame, running its start-up.
     TKavimo1 &start();
 

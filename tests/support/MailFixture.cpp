@@ -4,18 +4,15 @@
 
 #include <QDir>
 
-namespace {
-
-QString databasePath(const QTemporaryDir &dir)
-{
-    return dir.filePath(QStringLiteral("FileCnfg.db"));
-}
-
-} // namespace
-
 MailFixture::MailFixture(const MailNetOptions &net)
     : paths(dir.path())
-    , accounts(AccountStore::fileConnection(databasePath(dir)), clock)
+    , database(dir.path())
+    , accounts(
+          [this] {
+              database.open();
+              return database.connection();
+          },
+          clock)
     , mail(accounts, secrets, net)
     , accountsWindow(mail, frame, globals, prompter)
 {
@@ -46,9 +43,4 @@ TEMail2 *MailFixture::newMailWindow()
     window->setAttribute(Qt::WA_DeleteOnClose);
     globals.MailWindowMode = QStringLiteral("R");
     return window;
-}
-
-QSqlDatabase MailFixture::database() const
-{
-    return AccountStore::fileConnection(databasePath(dir))();
 }

@@ -5,6 +5,7 @@
 #include "ScriptedPrompter.h"
 #include "app/store/Globals.h"
 #include "common/ProgramPaths.h"
+#include "database/store/Database.h"
 #include "mail/TEMailCfg1.h"
 #include "mail/store/AccountStore.h"
 #include "mail/store/MailServices.h"
@@ -27,8 +28,6 @@ public:
                            quint16 port, MailSecurity security = MailSecurity::StartTls);
     // A new mail window, deleted when it closes, to open in Receive Mode.
     TEMail2 *newMailWindow();
-    // The connection to the program folder's FileCnfg.db.
-    QSqlDatabase database() const;
 
     QTemporaryDir dir;
     ProgramPaths paths;
@@ -37,6 +36,7 @@ public:
     FakeFrame frame;
     TGlobals globals;
     SecretStore secrets;
+    Database database;
     AccountStore accounts;
     MailServices mail;
     TEMailCfg1 accountsWindow;

@@ -2,7 +2,10 @@
 
 #include "common/Prompter.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <optional>
 
 // Answers the program's questions and dialogs from a script and records what it was shown.
 class ScriptedPrompter : public Prompter
@@ -12,10 +15,15 @@ public:
     QString fileName;            // what the file dialogs answer
     QString typedPassword;       // what password() answers
     QStringList passwordQuestions;
+    QColor color;                // what the colour dialog answers (invalid: cancel)
+    std::optional<QFont> font;   // what the font dialog answers (none: cancel)
     QStringList questions;       // texts of the questions asked
     QStringList informations;    // texts of the information boxes shown
     QStringList messages;        // texts of the OK boxes captioned with the program's title
     QStringList errors;          // texts of the error boxes shown
+    QStringList fileTitles;      // titles of the file-open dialogs shown
+    QList<QColor> colorsShown;   // what each colour dialog was opened with
+    QList<QFont> fontsShown;     // what each font dialog was opened with
 
     bool question(const QString &text) override
     {
@@ -30,6 +38,22 @@ public:
         passwordQuestions << text;
         return typedPassword;
     }
-    QString openFileName(const QString &, const QString &) override { return fileName; }
+    QString openFileName(const QString &, const QString &, const QString &title) override
+    {
+        fileTitles << title;
+        return fileName;
+    }
     QString saveFileName(const QString &, const QString &) override { return fileName; }
+    QColor chooseColor(const QColor &initial) override
+    {
+        colorsShown << initial;
+        return color;
+    }
+    bool chooseFont(QFont &chosen) override
+    {
+        fontsShown << chosen;
+        if (font)
+            chosen = *font;
+        return font.has_value();
+    }
 };

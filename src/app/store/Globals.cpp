@@ -169,6 +169,11 @@ bool writeUnlessReadInPart(const QString &path, const QStringList &lines,
 
 } // namespace
 
+QString TGlobals::RealText(double value)
+{
+    return formatReal(value);
+}
+
 void TGlobals::SetDefaultColors()
 {
     constexpr TColor SystemWindow = TColor(0xFF000005);

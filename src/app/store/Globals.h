@@ -101,6 +101,9 @@ public:
 
     // The default search site, set by SetDefaultOptions.
     static const QString DefaultSearchPage;
+    // A real number in the 23-character form Options.INI keeps it in: 2.5 is
+    // " 2.50000000000000E+0000".
+    static QString RealText(double value);
 
     // Assigns the 24 colour defaults (every colour but ToolbarColorTo).
     void SetDefaultColors();

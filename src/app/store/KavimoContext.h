@@ -1,6 +1,7 @@
 #pragma once
 
 class Clock;
+class Database;
 class HistoryStore;
 class ListStore;
 class MailServices;
@@ -8,6 +9,7 @@ class OfflineStore;
 class ProgramPaths;
 class Prompter;
 class TGlobals;
+class ThumbnailStore;
 
 // What the program builds once and hands down to its windows: the settings object,
 // the stores, the prompter, the clock and the program's file paths.
@@ -20,5 +22,7 @@ struct KavimoContext
     HistoryStore &history;
     ListStore &lists;
     OfflineStore &offline;
+    Database &database;
+    ThumbnailStore &thumbnails;
     MailServices &mail;
 };

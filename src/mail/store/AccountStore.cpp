@@ -4,7 +4,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVariant>
 
 namespace {
@@ -39,49 +38,6 @@ AccountStore::AccountStore(Connection connection, const Clock &clock, QObject *p
 {
 }
 
-AccountStore::Connection AccountStore::fileConnection(const QString &path)
-{
-    return [path] {
-        const QString name = QStringLiteral("EMailCfg ") + path;
-        if (QSqlDatabase::contains(name))
-            return QSqlDatabase::database(name);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.open();
-        return db;
-    };
-}
-
-bool AccountStore::prepareTable(QSqlDatabase db, QString *error)
-{
-    QSqlQuery query(db);
-    if (!db.tables().contains(QStringLiteral("EMailCfg"))) {
-        if (!query.exec(QStringLiteral(
-                "CREATE TABLE EMailCfg (ID INTEGER PRIMARY KEY AUTOINCREMENT, AccountName VARCHAR(25) DEFAULT '', "
-                "POPServerName VARCHAR(50) DEFAULT '', POPServerUser VARCHAR(25) DEFAULT '', "
-                "POPServerPassword VARCHAR(15) DEFAULT '', POPServerPort INTEGER DEFAULT 110, "
-                "SMTPServerName VARCHAR(50) DEFAULT '', SMTPServerUser VARCHAR(25) DEFAULT '', "
-                "SMTPServerPassword VARCHAR(15) DEFAULT '', SMTPUserEMail VARCHAR(25) DEFAULT '', "
-                "SMTPPort INTEGER DEFAULT 25, SMTPAuth INTEGER DEFAULT 1, LastUpdated DATETIME)"))
-            || !query.exec(QStringLiteral(
-                "CREATE INDEX IF NOT EXISTS EMailCfgByAccount ON EMailCfg (AccountName, POPServerName)"))) {
-            *error = query.lastError().text();
-            return false;
-        }
-    }
-    // Each server's security, STARTTLS unless the user chose otherwise.
-    const QSqlRecord record = db.record(QStringLiteral("EMailCfg"));
-    for (const char *column : {"POPSecurity", "SMTPSecurity"}) {
-        if (!record.contains(QLatin1String(column))
-            && !query.exec(QStringLiteral("ALTER TABLE EMailCfg ADD COLUMN %1 VARCHAR(10) DEFAULT 'STARTTLS'")
-                               .arg(QLatin1String(column)))) {
-            *error = query.lastError().text();
-            return false;
-        }
-    }
-    return true;
-}
-
 QSqlDatabase AccountStore::database(QString *error)
 {
     QSqlDatabase db = m_connection ? m_connection() : QSqlDatabase();
@@ -89,15 +45,6 @@ QSqlDatabase AccountStore::database(QString *error)
         if (error)
             *error = db.isValid() ? db.lastError().text() : QStringLiteral("There is no database.");
         return QSqlDatabase();
-    }
-    if (!m_prepared) {
-        QString why;
-        if (!prepareTable(db, &why)) {
-            if (error)
-                *error = why;
-            return QSqlDatabase();
-        }
-        m_prepared = true;
     }
     return db;
 }

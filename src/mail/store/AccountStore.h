@@ -10,7 +10,8 @@
 
 class Clock;
 
-// The mail accounts: the table "EMailCfg" of FileCnfg.db. Records come in the order
+// The mail accounts: the table "EMailCfg" of FileCnfg.db, as the database makes it.
+// Records come in the order
 // of the index "AccountName;POPServerName". Values go into SQL only as bound
 // parameters. The password columns are kept for the table's layout and stay empty.
 class AccountStore : public QObject
@@ -23,14 +24,6 @@ public:
     using Connection = std::function<QSqlDatabase()>;
 
     AccountStore(Connection connection, const Clock &clock, QObject *parent = nullptr);
-
-    // A connection to the SQLite file at path, opened (and the file made) when first
-    // asked for.
-    static Connection fileConnection(const QString &path);
-
-    // Adds what an older "EMailCfg" lacks (the two security columns) and creates the
-    // table when the file has none; false with the reason when it cannot.
-    static bool prepareTable(QSqlDatabase db, QString *error);
 
     // Opens the table; false with the reason when it cannot be used.
     bool open(QString *error = nullptr);
@@ -56,5 +49,4 @@ private:
 
     Connection m_connection;
     const Clock &m_clock;
-    bool m_prepared = false;
 };

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ui/ColourScheme.h"
+
+#include <QWidget>
+
+class Clock;
+class KavimoFrame;
+class Prompter;
+class QAction;
+class QListView;
+class QMenu;
+class TChildWin1;
+class TGlobals;
+class ThumbnailDelegate;
+class ThumbnailModel;
+class ThumbnailStore;
+class TWebPict1;
+
+// The ThumbNails page of the side panel: the page pictures of the thumbnail store, the
+// capture of a browser window's page into a new one, and the picture window that shows
+// one at full size.
+class ThumbnailsPage : public QWidget, public SchemePainted
+{
+    Q_OBJECT
+
+public:
+    ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, TGlobals &globals, Prompter &prompter,
+                   const Clock &clock, QWidget *parent = nullptr);
+
+    // Fills the page from the database and selects the first picture (the one that
+    // was selected, when it is still there).
+    void LoadThumbnails();
+    // Takes the picture of window's page as it is shown and keeps it as a new record.
+    void CapturePage(TChildWin1 *window);
+    // Takes the thumbnail size and colours from the settings.
+    void InitColors() override;
+
+    // The popup menu's commands on the selected picture.
+    void GoToWebPage1Click();
+    void ViewAsPicture1Click();
+    void DeleteThumbNail1Click();
+    void Refresh1Click();
+
+    // The selected picture's record ID, or 0 when none is selected.
+    qint64 selectedId() const;
+
+    ThumbnailModel *model() const { return m_model; }
+    TWebPict1 *WebPict1() const { return m_webPict; }
+
+    QListView *ImageEnMView1;
+    QMenu *PopupMenu1;
+    QAction *GoToWebPage1;
+    QAction *ViewWebPageThumbnailasPicture1;
+    QAction *DeleteThumbNail1;
+    QAction *Refresh1;
+    // "EMail Picture": shown disabled until mail can be sent; the mail window enables
+    // it and mails the picture of selectedId().
+    QAction *EMailPicture1;
+
+signals:
+    // A picture was captured: the frame brings this page forward.
+    void showRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void select(qint64 id);
+    void fitCache();
+
+    KavimoFrame &m_frame;
+    ThumbnailStore &m_store;
+    TGlobals &m_globals;
+    Prompter &m_prompter;
+    const Clock &m_clock;
+    ThumbnailModel *m_model;
+    ThumbnailDelegate *m_delegate;
+    TWebPict1 *m_webPict;
+};
