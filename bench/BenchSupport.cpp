@@ -156,7 +156,26 @@ bool prepareProgramFolder(const QString &folder, const QStringList &startPages)
     return FrameFixture::writeOptionsFile(folder, startPages, QString(), SavedPlacement{40, 40, 856, 966});
 }
 
-qint64 treePssKb(qint64 root)
+namespace {
+
+// The sum of the smaps_rollup lines of process pid that begin with one of fields.
+qint64 processSumKb(qint64 pid, std::initializer_list<const char *> fields)
+{
+    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!rollup.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 total = 0;
+    for (const QByteArray &line : rollup.readAll().split('\n')) {
+        for (const char *field : fields) {
+            if (line.startsWith(field))
+                total += line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return total;
+}
+
+// The same summed over process root and its descendants.
+qint64 treeSumKb(qint64 root, std::initializer_list<const char *> fields)
 {
     // Parent of every process, to find the descendants of root.
     QMultiMap<qint64, qint64> children;
@@ -180,21 +199,26 @@ qint64 treePssKb(qint64 root)
     while (!pending.isEmpty()) {
         const qint64 pid = pending.takeLast();
         pending += children.values(pid);
-        total += processPssKb(pid);
+        total += processSumKb(pid, fields);
     }
     return total;
 }
 
+} // namespace
+
+qint64 treePssKb(qint64 root)
+{
+    return treeSumKb(root, {"Pss:"});
+}
+
+qint64 treeOwnPssKb(qint64 root)
+{
+    return treeSumKb(root, {"Pss_Anon:", "Pss_Shmem:"});
+}
+
 qint64 processPssKb(qint64 pid)
 {
-    QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-    if (!rollup.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : rollup.readAll().split('\n')) {
-        if (line.startsWith("Pss:"))
-            return line.mid(4).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
+    return processSumKb(pid, {"Pss:"});
 }
 
 void useOffscreenWithoutDisplay()

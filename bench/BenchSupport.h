@@ -34,6 +34,10 @@ bool prepareProgramFolder(const QString &folder, const QStringList &startPages);
 qint64 treePssKb(qint64 pid);
 // The proportional set size of process pid alone, in kB.
 qint64 processPssKb(qint64 pid);
+// The part of it that is the processes' own memory (anonymous and shared memory), in kB:
+// unlike the pages of the libraries, it does not change when other programs map the same
+// libraries.
+qint64 treeOwnPssKb(qint64 pid);
 
 // Sets the offscreen platform when there is no display; call before QApplication.
 void useOffscreenWithoutDisplay();

@@ -11,6 +11,7 @@
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
 #include "help/HelpDesk.h"
+#include "lists/ListsComponents.h"
 #include "lists/store/ListStore.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
@@ -137,18 +138,17 @@ void TKavimo1::buildPager()
     };
     auto *favorites = new QTreeView;
     favorites->setObjectName(QStringLiteral("FavoritesList"));
-    auto *lists = new QListView;
-    lists->setObjectName(QStringLiteral("TileList2"));
 
     m_webPagesPage = new WebPagesPage(*m_workspace);
     m_offlinePage = new OfflinePage(m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
     m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);
+    auto *lists = new ListsComponents(*this, m_context, *m_workspace, this);
 
     AdvOfficePager1->addItem(m_webPagesPage, QStringLiteral("Web Pages"));
     AdvOfficePager1->addItem(m_thumbnailsPage, QStringLiteral("ThumbNails"));
     AdvOfficePager1->addItem(placeholder(favorites), QStringLiteral("Favorites"));
-    AdvOfficePager1->addItem(placeholder(lists), QStringLiteral("Lists"));
+    AdvOfficePager1->addItem(lists->page(), QStringLiteral("Lists"));
     AdvOfficePager1->addItem(m_offlinePage, QStringLiteral("OffLine"));
     AdvOfficePager1->addItem(m_historyPage, QStringLiteral("History"));
 }
@@ -165,7 +165,8 @@ void TKavimo1::buildStatusBar()
 
 QToolButton *TKavimo1::toolButton(const QString &name) const
 {
-    return findChild<QToolButton *>(name);
+    // The dialogs are the frame's children too, and some have buttons of the same names.
+    return findChild<QToolBar *>(QStringLiteral("MainToolbar"))->findChild<QToolButton *>(name);
 }
 
 QAction *TKavimo1::action(const QString &name) const

@@ -2,7 +2,9 @@
 
 #include "lists/store/ListStore.h"
 
+#include <QMimeData>
 #include <QPixmap>
+#include <QUrl>
 
 ListTilesModel::ListTilesModel(ListStore &store, const QIcon &listPicture,
                                const QIcon &pagePicture, QObject *parent)
@@ -134,6 +136,9 @@ int ListTilesModel::rowCount(const QModelIndex &parent) const
 
 QVariant ListTilesModel::data(const QModelIndex &index, int role) const
 {
+    // Views ask about no tile at all too (a drop-down list with nothing chosen).
+    if (!index.isValid())
+        return {};
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const int list = listOf(index);
@@ -162,7 +167,30 @@ Qt::ItemFlags ListTilesModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList ListTilesModel::mimeTypes() const
+{
+    return {QStringLiteral("text/plain"), QStringLiteral("text/uri-list")};
+}
+
+QMimeData *ListTilesModel::mimeData(const QModelIndexList &indexes) const
+{
+    QStringList texts;
+    QList<QUrl> urls;
+    for (const QModelIndex &index : indexes) {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+            continue;
+        texts << index.data().toString();
+        if (pageOf(index) >= 0)
+            urls << QUrl::fromUserInput(index.data(AddressRole).toString());
+    }
+    auto *data = new QMimeData;
+    data->setText(texts.join(QLatin1Char('\n')));
+    if (!urls.isEmpty())
+        data->setUrls(urls);
+    return data;
 }
 
 void ListTilesModel::reset(int openedList)

@@ -115,7 +115,7 @@ private slots:
             QCOMPARE(tile.data(ListTilesModel::AddressRole).toString(), QString());
             QCOMPARE(model.listOf(tile), row);
             QCOMPARE(model.pageOf(tile), -1);
-            QCOMPARE(model.flags(tile), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            QCOMPARE(model.flags(tile), Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
         }
         QCOMPARE(pictureColor(model.index(0)), Red);
         QCOMPARE(pictureColor(model.index(1)), Green);

@@ -1,0 +1,58 @@
+#include "lists/ListsComponents.h"
+
+#include "app/store/KavimoContext.h"
+#include "browser/KavimoFrame.h"
+#include "browser/Workspace.h"
+#include "lists/TFindList1.h"
+#include "lists/TListAuto1.h"
+#include "lists/TListMain1.h"
+#include "lists/TListRun1.h"
+
+#include <QAction>
+#include <QEvent>
+
+namespace {
+
+// Dialogs are shown without waiting for them, and brought forward when already shown.
+void bringForward(QDialog *dialog)
+{
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void openWith(KavimoFrame &frame, const char *command, QDialog *dialog)
+{
+    if (QAction *action = frame.action(QLatin1String(command))) {
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, dialog, [dialog] { bringForward(dialog); });
+    }
+}
+
+} // namespace
+
+ListsComponents::ListsComponents(KavimoFrame &frame, KavimoContext &context, Workspace &workspace,
+                                 QWidget *frameWindow)
+    : QObject(frameWindow)
+    , m_page(new ListsPage(frame, context.globals, context.lists, context.prompter))
+    , m_listMain(new TListMain1(frame, context.globals, context.lists, context.prompter, frameWindow))
+    , m_findList(new TFindList1(frame, context.globals, *m_listMain->TreeView1, frameWindow))
+    , m_listRun(new TListRun1(frame, context.globals, context.lists, frameWindow))
+    , m_listAuto(new TListAuto1(frame, context.globals, context.lists, context.prompter, frameWindow))
+{
+    openWith(frame, "CreateList1", m_listMain);
+    openWith(frame, "RunList1", m_listRun);
+    openWith(frame, "AutoCollect1", m_listAuto);
+    connect(m_listMain, &TListMain1::findRequested, m_findList, [this] { bringForward(m_findList); });
+    connect(&workspace, &Workspace::pageCompleted, m_listAuto, &TListAuto1::pageCompleted);
+    // Lists saved in the maintenance dialog are handed over when the program closes
+    // with the dialog still open, before the frame writes what it keeps.
+    frameWindow->installEventFilter(this);
+}
+
+bool ListsComponents::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Close && m_listMain->isVisible())
+        m_listMain->close();
+    return QObject::eventFilter(watched, event);
+}

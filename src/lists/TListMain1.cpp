@@ -1,0 +1,437 @@
+#include "lists/TListMain1.h"
+
+#include "app/store/Globals.h"
+#include "browser/KavimoFrame.h"
+#include "common/Prompter.h"
+#include "lists/store/ListStore.h"
+#include "ui/ColourScheme.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// What a list's node keeps: the three fields, and where its list was in the store when
+// the tree was filled (-1 for a list made in the dialog), so that its pages follow it.
+enum Role {
+    NameRole = Qt::UserRole + 1,
+    DescriptionRole,
+    IconPathRole,
+    OriginRole,
+    OriginNameRole,
+};
+
+QString titleOf(const QString &name, const QString &description)
+{
+    return name + QLatin1String(" - ") + description;
+}
+
+} // namespace
+
+TListMain1::TListMain1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
+                       QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    , TreeView1(new QTreeWidget)
+    , Text1(new QLineEdit)
+    , Text2(new QLineEdit)
+    , Text3(new QLineEdit)
+    , TProgressFill1(new QProgressBar)
+    , m_frame(frame)
+    , m_globals(globals)
+    , m_lists(lists)
+    , m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("TListMain1"));
+    setWindowTitle(QStringLiteral("Create and Maintain Web Page Lists"));
+
+    auto *menu = new QMenuBar;
+    QMenu *edit = menu->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(QStringLiteral("C&ut"), QKeySequence(Qt::CTRL | Qt::Key_X), this, &TListMain1::Cut1Click);
+    edit->addAction(QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), this, &TListMain1::Copy1Click);
+    edit->addAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), this, &TListMain1::Paste1Click);
+
+    auto *toolbar = new QToolBar;
+    toolbar->setIconSize(QSize(16, 16));
+    const auto button = [&](QToolButton *&made, const char *name, const char *hint,
+                            QStyle::StandardPixmap icon, void (TListMain1::*click)()) {
+        made = new QToolButton;
+        made->setObjectName(QLatin1String(name));
+        made->setToolTip(QLatin1String(hint));
+        made->setIcon(style()->standardIcon(icon));
+        made->setAutoRaise(true);
+        connect(made, &QToolButton::clicked, this, click);
+        toolbar->addWidget(made);
+    };
+    button(TFirstBtn, "TFirstBtn", "Go To First Record", QStyle::SP_MediaSkipBackward, &TListMain1::TFirstBtnClick);
+    button(TPreviousBtn, "TPreviousBtn", "Go To Previous Record", QStyle::SP_MediaSeekBackward, &TListMain1::TPreviousBtnClick);
+    button(TNextBtn, "TNextBtn", "Go To Next Record", QStyle::SP_MediaSeekForward, &TListMain1::TNextBtnClick);
+    button(TLastBtn, "TLastBtn", "Go To Last Record", QStyle::SP_MediaSkipForward, &TListMain1::TLastBtnClick);
+    toolbar->addSeparator();
+    button(TAddBtn, "TAddBtn", "Add New List", QStyle::SP_FileDialogNewFolder, &TListMain1::TAddBtnClick);
+    button(TDeleteBtn, "TDeleteBtn", "Delete Current List", QStyle::SP_TrashIcon, &TListMain1::TDeleteBtnClick);
+    button(TSaveBtn, "TSaveBtn", "Save List Information", QStyle::SP_DialogSaveButton, &TListMain1::TSaveBtnClick);
+    button(TCancelBtn, "TCancelBtn", "Cancel New Entries for List", QStyle::SP_DialogCancelButton, &TListMain1::TCancelBtnClick);
+    toolbar->addSeparator();
+    TProgressFill1->setObjectName(QStringLiteral("TProgressFill1"));
+    TProgressFill1->setRange(0, 100);
+    TProgressFill1->setFormat(QStringLiteral("%p%"));
+    TProgressFill1->setMaximumWidth(90);
+    toolbar->addWidget(TProgressFill1);
+    toolbar->addSeparator();
+    button(TFindBtn, "TFindBtn", "Find List", QStyle::SP_FileDialogContentsView, &TListMain1::TFindBtnClick);
+    button(THelpBtn, "THelpBtn", "Help with Lists", QStyle::SP_DialogHelpButton, &TListMain1::THelpBtnClick);
+
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setUniformRowHeights(true);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, &TListMain1::ShowSelectedList);
+
+    auto *fields = new QVBoxLayout;
+    const auto field = [&](QLineEdit *edit, const char *name, const char *caption, const char *hint,
+                           int length) {
+        auto *label = new QLabel(QLatin1String(caption));
+        label->setObjectName(QStringLiteral("Label") + QLatin1String(name).right(1));
+        edit->setObjectName(QLatin1String(name));
+        edit->setToolTip(QLatin1String(hint));
+        edit->setMaxLength(length);
+        fields->addWidget(label);
+        fields->addWidget(edit);
+    };
+    field(Text1, "Text1", "Enter Web Page List Name", "Enter Web Page List Name", 50);
+    field(Text2, "Text2", "Enter Web Page List Description", "Enter Web Page List Description", 250);
+    field(Text3, "Text3", "Enter List Icon Path - Double Click Below",
+          "Double Click to Display Explorer Dialog to Locate Icon", 250);
+    fields->addStretch(1);
+    Text3->installEventFilter(this);
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(TreeView1, 1);
+    body->addLayout(fields, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addWidget(toolbar);
+    layout->addLayout(body, 1);
+}
+
+void TListMain1::showEvent(QShowEvent *event)
+{
+    // Shown by the program, not brought back by the window system.
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TListMain1::FormShow()
+{
+    m_changed = false;
+    for (QString &text : m_savedTexts)
+        text.clear();
+    setFixedSize(QSize(547, 254).expandedTo(minimumSizeHint()));
+    ColourScheme::paintDialog(*this, m_globals);
+    FillTree();
+    TProgressFill1->setValue(0);
+    if (TreeView1->topLevelItemCount() > 0)
+        selectList(0);
+}
+
+void TListMain1::FillTree()
+{
+    TreeView1->clear();
+    const QIcon page = style()->standardIcon(QStyle::SP_FileLinkIcon);
+    QList<QTreeWidgetItem *> nodes;
+    const QList<WebPageList> &lists = m_lists.lists();
+    nodes.reserve(lists.size());
+    for (int i = 0; i < lists.size(); ++i) {
+        const WebPageList &list = lists.at(i);
+        auto *node = new QTreeWidgetItem({list.title()});
+        setRecord(node, list.name, list.description, list.iconPath);
+        node->setIcon(0, nodePicture(list.iconPath));
+        node->setData(0, OriginRole, i);
+        node->setData(0, OriginNameRole, list.name);
+        for (const QString &address : list.pages)
+            (new QTreeWidgetItem(node, {address}))->setIcon(0, page);
+        nodes.append(node);
+    }
+    TreeView1->addTopLevelItems(nodes);
+}
+
+QIcon TListMain1::nodePicture(const QString &iconPath)
+{
+    // The lists' icons are the store's, each file read once; a list without a usable
+    // icon shows the list picture.
+    const QImage icon = iconPath.trimmed().isEmpty() ? QImage() : m_lists.listIcon(m_lists.LoadListIcon(iconPath));
+    return icon.isNull() ? style()->standardIcon(QStyle::SP_DirIcon) : QIcon(QPixmap::fromImage(icon));
+}
+
+void TListMain1::setRecord(QTreeWidgetItem *node, const QString &name, const QString &description,
+                           const QString &iconPath)
+{
+    node->setText(0, titleOf(name, description));
+    node->setData(0, NameRole, name);
+    node->setData(0, DescriptionRole, description);
+    node->setData(0, IconPathRole, iconPath);
+}
+
+int TListMain1::selectedList() const
+{
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    QTreeWidgetItem *node = selected.first();
+    // A page counts as its list for moving among the lists.
+    return TreeView1->indexOfTopLevelItem(node->parent() ? node->parent() : node);
+}
+
+void TListMain1::selectList(int node)
+{
+    TreeView1->setCurrentItem(TreeView1->topLevelItem(node));
+    ShowSelectedList();
+}
+
+void TListMain1::ShowSelectedList()
+{
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    if (selected.isEmpty() || selected.first()->parent())
+        return;
+    const QTreeWidgetItem *node = selected.first();
+    Text1->setText(node->data(0, NameRole).toString());
+    Text2->setText(node->data(0, DescriptionRole).toString());
+    Text3->setText(node->data(0, IconPathRole).toString());
+    m_savedTexts[0] = Text1->text();
+    m_savedTexts[1] = Text2->text();
+    m_savedTexts[2] = Text3->text();
+}
+
+void TListMain1::TFirstBtnClick()
+{
+    if (TreeView1->topLevelItemCount() == 0)
+        return;
+    selectList(0);
+    TProgressFill1->setValue(0);
+}
+
+void TListMain1::TPreviousBtnClick()
+{
+    const int list = selectedList();
+    if (list > 0)
+        selectList(list - 1);
+    const int count = TreeView1->topLevelItemCount();
+    if (count > 0)
+        TProgressFill1->setValue(int(std::lround(100.0 * selectedList() / count)));
+}
+
+void TListMain1::TNextBtnClick()
+{
+    const int list = selectedList();
+    const int count = TreeView1->topLevelItemCount();
+    if (list >= 0 && list + 1 < count)
+        selectList(list + 1);
+    if (count > 0)
+        TProgressFill1->setValue(int(std::lround(100.0 * selectedList() / count)));
+}
+
+void TListMain1::TLastBtnClick()
+{
+    const int count = TreeView1->topLevelItemCount();
+    if (count == 0)
+        return;
+    selectList(count - 1);
+    TProgressFill1->setValue(100);
+}
+
+void TListMain1::TAddBtnClick()
+{
+    int nodes = 0;
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i)
+        nodes += 1 + TreeView1->topLevelItem(i)->childCount();
+    Text1->setText(QStringLiteral("New List %1").arg(nodes + 1));
+    Text2->setFocus();
+}
+
+void TListMain1::TDeleteBtnClick()
+{
+    if (!m_prompter.question(QStringLiteral("Do You want to Delete the Web Page List - ") + Text1->text()
+                             + QStringLiteral(" ?")))
+        return;
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    if (!selected.isEmpty())
+        delete selected.first();
+    m_changed = true;
+}
+
+void TListMain1::TSaveBtnClick()
+{
+    const QString name = Text1->text();
+    const QString description = Text2->text();
+    const QString iconPath = Text3->text();
+    // The list file keeps a list a line, its fields apart by "|@|".
+    if (!ListStore::isListField(name) || !ListStore::isListField(description)
+        || !ListStore::isListField(iconPath)) {
+        m_prompter.error(QStringLiteral("A Web Page List name, description or icon path cannot "
+                                        "hold \"|@|\" nor end in \"|@\"."));
+        return;
+    }
+    // A list is known by its whole name: "Dash-Board" saved twice is one list.
+    const QString wanted = name.toUpper();
+    QTreeWidgetItem *node = nullptr;
+    for (int i = 0; i < TreeView1->topLevelItemCount() && !node; ++i) {
+        QTreeWidgetItem *list = TreeView1->topLevelItem(i);
+        if (list->data(0, NameRole).toString().toUpper() == wanted)
+            node = list;
+    }
+    if (!node) {
+        node = new QTreeWidgetItem;
+        node->setData(0, OriginRole, -1);
+        node->setIcon(0, nodePicture(iconPath));
+        TreeView1->addTopLevelItem(node);
+    }
+    setRecord(node, name, description, iconPath);
+    m_changed = true;
+}
+
+void TListMain1::TCancelBtnClick()
+{
+    Text1->setText(m_savedTexts[0]);
+    Text2->setText(m_savedTexts[1]);
+    Text3->setText(m_savedTexts[2]);
+}
+
+void TListMain1::TFindBtnClick()
+{
+    emit findRequested();
+}
+
+void TListMain1::THelpBtnClick()
+{
+    m_frame.ShowHelpPage(QStringLiteral("creating_and_using_favorite_list.htm"));
+}
+
+void TListMain1::Text3DblClick()
+{
+    const QString current = Text3->text().trimmed();
+    const QString folder = current.isEmpty() ? m_globals.ProgramFolder : QFileInfo(current).absolutePath();
+    const QString path = m_prompter.openFileName(
+        folder, QStringLiteral("All (*.bmp *.ico);;Bitmaps (*.bmp);;Icons (*.ico)"));
+    if (!path.isEmpty())
+        Text3->setText(path);
+}
+
+QLineEdit *TListMain1::focusedField() const
+{
+    QWidget *focused = focusWidget();
+    for (QLineEdit *field : {Text1, Text2, Text3}) {
+        if (field == focused)
+            return field;
+    }
+    return nullptr;
+}
+
+void TListMain1::Cut1Click()
+{
+    if (QLineEdit *field = focusedField()) {
+        field->selectAll();
+        field->cut();
+    }
+}
+
+void TListMain1::Copy1Click()
+{
+    if (QLineEdit *field = focusedField()) {
+        field->selectAll();
+        field->copy();
+    }
+}
+
+void TListMain1::Paste1Click()
+{
+    if (QLineEdit *field = focusedField())
+        field->paste();
+}
+
+bool TListMain1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text3 && event->type() == QEvent::MouseButtonDblClick) {
+        Text3DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TListMain1::done(int result)
+{
+    if (m_changed)
+        HandBackLists();
+    QDialog::done(result);
+}
+
+void TListMain1::HandBackLists()
+{
+    m_changed = false;
+    struct Node
+    {
+        QString name, description, iconPath;
+        int list; // in the store; -1 for a new list
+    };
+    QList<Node> nodes;
+    const QList<WebPageList> &lists = m_lists.lists();
+    QList<bool> kept(lists.size(), false);
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = TreeView1->topLevelItem(i);
+        int list = item->data(0, OriginRole).toInt();
+        const QString originName = item->data(0, OriginNameRole).toString();
+        // Lists made or removed elsewhere while the dialog was open moved the others.
+        if (list >= 0 && (list >= lists.size() || lists.at(list).name != originName))
+            list = m_lists.findList(originName);
+        if (list >= 0 && kept.at(list))
+            list = -1;
+        if (list >= 0)
+            kept[list] = true;
+        nodes.append({item->data(0, NameRole).toString(), item->data(0, DescriptionRole).toString(),
+                      item->data(0, IconPathRole).toString(), list});
+    }
+
+    // The lists the tree no longer holds go, with their pages; the others keep theirs,
+    // those added since the lists were last written too, whatever their new names.
+    QList<int> removedBefore(lists.size() + 1, 0);
+    for (int i = 0; i < kept.size(); ++i)
+        removedBefore[i + 1] = removedBefore.at(i) + (kept.at(i) ? 0 : 1);
+    for (int i = int(kept.size()) - 1; i >= 0; --i) {
+        if (!kept.at(i))
+            m_lists.deleteList(i);
+    }
+    for (const Node &node : std::as_const(nodes)) {
+        if (node.list < 0) {
+            m_lists.addList(node.name, node.description, node.iconPath);
+            continue;
+        }
+        const int list = node.list - removedBefore.at(node.list);
+        if (m_lists.lists().at(list).name != node.name)
+            m_lists.renameList(list, node.name);
+        m_lists.setListDescription(list, node.description);
+        m_lists.setListIcon(list, node.iconPath);
+    }
+
+    // Both files are written before the lists are read again, so nothing unsaved is lost.
+    QString error;
+    if (!m_lists.SaveWebPageLists(&error)) {
+        // The lists stay in memory with their pages; they are written at exit.
+        m_prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
+        return;
+    }
+    m_globals.ListsChanged = false;
+    m_lists.LoadWebPageLists();
+}
