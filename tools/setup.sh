@@ -7,6 +7,8 @@ KAVIMO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-declarative-dev qt6-webengine-dev libqt6sql6-sqlite
   xvfb xauth fonts-dejavu-core
+  libvmime-dev libzip-dev libgnutls28-dev qtkeychain-qt6-dev
+  libsecret-1-0 gnome-keyring dbus-daemon dovecot-pop3d python3-aiosmtpd openssl
 )
 
 kavimo_install_packages() {

@@ -4,6 +4,8 @@
 #include "app/MessageBoxPrompter.h"
 #include "app/TLoadForm1.h"
 #include "browser/WebEngineControl.h"
+#include "mail/MailCommands.h"
+#include "mail/MailView.h"
 #include "help/HelpScheme.h"
 #include "help/TAbout1.h"
 #include "settings/TQuikTips1.h"
@@ -18,6 +20,7 @@
 void KavimoProgram::prepareEngine()
 {
     HelpScheme::registerScheme();
+    MailView::registerSchemes();
 
     // Windows on one site share one page process: many windows of one site are this
     // program's everyday use, and a process per window costs memory for nothing.
@@ -53,6 +56,13 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
     , m_database(m_paths.folder())
     , m_thumbnails(m_database)
     , m_buttons(m_paths.folder())
+    , m_accounts(
+          [this] {
+              m_database.open();
+              return m_database.connection();
+          },
+          m_seams.clock ? *m_seams.clock : m_systemClock)
+    , m_mail(m_accounts, m_secrets, m_seams.mail)
     , m_context{m_globals,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
                 m_seams.clock ? *m_seams.clock : m_systemClock,
@@ -62,7 +72,8 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
                 m_offline,
                 m_database,
                 m_thumbnails,
-                m_buttons}
+                m_buttons,
+                m_mail}
 {
     m_globals.ProgramFolder = m_paths.folder();
     // The stores say when they changed; the settings object keeps that for shutdown.
@@ -109,6 +120,7 @@ void KavimoProgram::start()
     new TSetConf1(*m_frame, m_context, *m_frame->workspace(), m_frame.get());
     new TAbout1(*m_frame, m_context, m_frame.get());
     new TQuikTips1(*m_frame, m_context, m_frame.get());
+    new MailCommands(*m_frame, m_context, m_frame.get());
     if (m_messageBoxes)
         m_messageBoxes->setParent(m_frame.get());
     m_frame->setSplash(splash);

@@ -9,6 +9,9 @@
 #include "common/ProgramPaths.h"
 #include "database/store/Database.h"
 #include "lists/store/ListStore.h"
+#include "mail/store/AccountStore.h"
+#include "mail/store/MailServices.h"
+#include "mail/store/SecretStore.h"
 #include "panel/store/OfflineStore.h"
 #include "panel/store/ThumbnailStore.h"
 
@@ -36,6 +39,8 @@ public:
         bool offTheRecord = false;
         // The user's Favorites folder; empty for ~/Favorites.
         QString favoritesFolder;
+        // How mail connections are made (a test's own certificate authority).
+        MailNetOptions mail;
     };
 
     // Chooses how pages are drawn and how the engine spreads them over processes; call
@@ -67,6 +72,9 @@ private:
     Database m_database;
     ThumbnailStore m_thumbnails;
     ButtonStore m_buttons;
+    AccountStore m_accounts;
+    SecretStore m_secrets;
+    MailServices m_mail;
     KavimoContext m_context;
     QWebEngineProfile *m_profile = nullptr;
     std::unique_ptr<TKavimo1> m_frame;

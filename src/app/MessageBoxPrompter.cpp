@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 MessageBoxPrompter::MessageBoxPrompter(QWidget *parent)
@@ -27,9 +28,19 @@ void MessageBoxPrompter::information(const QString &text)
     QMessageBox::information(m_parent, QStringLiteral("Kavimo Information"), text);
 }
 
+void MessageBoxPrompter::message(const QString &text)
+{
+    QMessageBox::information(m_parent, QStringLiteral("Kavimo"), text);
+}
+
 void MessageBoxPrompter::error(const QString &text)
 {
     QMessageBox::critical(m_parent, QStringLiteral("Kavimo Error"), text);
+}
+
+QString MessageBoxPrompter::password(const QString &text)
+{
+    return QInputDialog::getText(m_parent, QStringLiteral("Kavimo"), text, QLineEdit::Password);
 }
 
 QString MessageBoxPrompter::openFileName(const QString &folder, const QString &filter, const QString &title)

@@ -13,7 +13,9 @@ public:
 
     bool question(const QString &text) override;
     void information(const QString &text) override;
+    void message(const QString &text) override;
     void error(const QString &text) override;
+    QString password(const QString &text) override;
     QString openFileName(const QString &folder, const QString &filter, const QString &title) override;
     QString saveFileName(const QString &suggestedPath, const QString &filter) override;
     QColor chooseColor(const QColor &initial) override;

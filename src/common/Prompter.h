@@ -15,8 +15,13 @@ public:
     virtual bool question(const QString &text) = 0;
     // An information box captioned "Kavimo Information".
     virtual void information(const QString &text) = 0;
+    // A box with only an OK button, captioned with the application title.
+    virtual void message(const QString &text) = 0;
     // An error box captioned "Kavimo Error".
     virtual void error(const QString &text) = 0;
+    // Asks for a password, typed masked, in a box captioned with the application title;
+    // empty when the user cancels.
+    virtual QString password(const QString &text) = 0;
     // A file-open dialog titled title; an empty result when the user cancels.
     virtual QString openFileName(const QString &folder, const QString &filter,
                                  const QString &title = QString()) = 0;

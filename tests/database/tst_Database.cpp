@@ -47,7 +47,8 @@ const QStringList AccountColumns = {
     "ID INTEGER", "AccountName VARCHAR(25)", "POPServerName VARCHAR(50)", "POPServerUser VARCHAR(25)",
     "POPServerPassword VARCHAR(15)", "POPServerPort INTEGER", "SMTPServerName VARCHAR(50)",
     "SMTPServerUser VARCHAR(25)", "SMTPServerPassword VARCHAR(15)", "SMTPUserEMail VARCHAR(25)",
-    "SMTPPort INTEGER", "SMTPAuth INTEGER", "LastUpdated DATETIME"};
+    "SMTPPort INTEGER", "SMTPAuth INTEGER", "LastUpdated DATETIME", "POPSecurity VARCHAR(10)",
+    "SMTPSecurity VARCHAR(10)"};
 
 } // namespace
 

@@ -13,10 +13,13 @@ class ScriptedPrompter : public Prompter
 public:
     bool answer = true;          // what question() answers
     QString fileName;            // what the file dialogs answer
+    QString typedPassword;       // what password() answers
+    QStringList passwordQuestions;
     QColor color;                // what the colour dialog answers (invalid: cancel)
     std::optional<QFont> font;   // what the font dialog answers (none: cancel)
     QStringList questions;       // texts of the questions asked
     QStringList informations;    // texts of the information boxes shown
+    QStringList messages;        // texts of the OK boxes captioned with the program's title
     QStringList errors;          // texts of the error boxes shown
     QStringList fileTitles;      // titles of the file-open dialogs shown
     QList<QColor> colorsShown;   // what each colour dialog was opened with
@@ -28,7 +31,13 @@ public:
         return answer;
     }
     void information(const QString &text) override { informations << text; }
+    void message(const QString &text) override { messages << text; }
     void error(const QString &text) override { errors << text; }
+    QString password(const QString &text) override
+    {
+        passwordQuestions << text;
+        return typedPassword;
+    }
     QString openFileName(const QString &, const QString &, const QString &title) override
     {
         fileTitles << title;

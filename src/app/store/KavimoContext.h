@@ -5,6 +5,7 @@ class Clock;
 class Database;
 class HistoryStore;
 class ListStore;
+class MailServices;
 class OfflineStore;
 class ProgramPaths;
 class Prompter;
@@ -25,4 +26,5 @@ struct KavimoContext
     Database &database;
     ThumbnailStore &thumbnails;
     ButtonStore &buttons;
+    MailServices &mail;
 };

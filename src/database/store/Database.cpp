@@ -53,12 +53,15 @@ const std::initializer_list<Table> Tables = {
         {"SMTPUserEMail", "VARCHAR(25) DEFAULT ''"},
         {"SMTPPort", "INTEGER DEFAULT 25"},
         {"SMTPAuth", "INTEGER DEFAULT 1"},
-        {"LastUpdated", "DATETIME"}},
+        {"LastUpdated", "DATETIME"},
+        // How each server is reached: "STARTTLS", "SSL/TLS" or "None".
+        {"POPSecurity", "VARCHAR(10) DEFAULT 'STARTTLS'"},
+        {"SMTPSecurity", "VARCHAR(10) DEFAULT 'STARTTLS'"}},
         "CREATE INDEX IF NOT EXISTS EMailCfgByAccount ON EMailCfg (AccountName, POPServerName)"},
 };
 
 // The layout createTables() makes; an older file is brought up to it.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // What SQLite said, without the driver's words around it.
 QString reason(const QSqlError &error)

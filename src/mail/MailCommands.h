@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class KavimoFrame;
+class TEMail2;
+class TEMailCfg1;
+class QWidget;
+struct KavimoContext;
+
+// The frame's mail commands: the "Mail" toolbar button and "Receive EMail" open the
+// mail window in Receive Mode, creating it when there is none. Owns the mail accounts
+// window, which lives as long as the program.
+class MailCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    MailCommands(KavimoFrame &frame, KavimoContext &context, QWidget *window);
+
+    // Creates the mail window when none exists, sets the mode it opens in ("R" or
+    // "S") and shows it; a window already showing only comes to the front.
+    TEMail2 *openMailWindow(const QString &mode);
+
+    TEMail2 *mailWindow() const;
+    TEMailCfg1 *accountsWindow() const { return m_accountsWindow; }
+
+private:
+    KavimoFrame &m_frame;
+    KavimoContext &m_context;
+    QWidget *m_window;
+    TEMailCfg1 *m_accountsWindow;
+    QPointer<TEMail2> m_mailWindow;
+};

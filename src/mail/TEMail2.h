@@ -1,0 +1,174 @@
+#pragma once
+
+#include "mail/store/MailAccount.h"
+#include "mail/store/MailMessage.h"
+#include "mail/store/MailWorker.h"
+#include "ui/ColourScheme.h"
+
+#include <QList>
+#include <QThread>
+#include <QWidget>
+#include <functional>
+
+class KavimoFrame;
+class MailServices;
+class MailView;
+class ProgramPaths;
+class Prompter;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TEMailCfg1;
+class TGlobals;
+
+// The mail window: receives the headers of every account's POP3 mailbox into a tree,
+// shows a message as text or in its own HTML view with its attachments saved, and
+// deletes a message on its server. The send side (Send Mode) shares its fields. All
+// network work runs on a worker thread; the window shows progress and can cancel.
+class TEMail2 : public QWidget, public SchemePainted
+{
+    Q_OBJECT
+
+public:
+    // What a tree entry keeps besides its text.
+    enum Role { AccountRole = Qt::UserRole + 1, NumberRole, UidlRole, SenderRole, SubjectRole };
+
+    TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, MailServices &mail,
+            const ProgramPaths &paths, TEMailCfg1 &accountsWindow, QWidget *parent = nullptr);
+    ~TEMail2() override;
+
+    // Fields of the window.
+    int MessageCount = 0;
+    int CurrentMessageNumber = 0;
+    bool Loading = false;
+    bool ShowingAttachments = true;
+    bool HtmlView = false;
+    QString ZipFileName;
+
+    // Operations.
+    bool OpenAccountTable();
+    void LoadAccountSettings(const MailAccount &account);
+    void LoadMail();
+    void NewSession();
+    void ShowMessage();
+    int FindTreeNode(const QString &Text) const;
+    void PreparetoSend();
+    // Paints the window from the colour settings.
+    void InitColors() override;
+
+    // Commands.
+    void RecvBtnClick();
+    void SRModeBtnClick();
+    void TogMsgBtnClick();
+    void EMLogBtnClick();
+    void HelpBtnClick();
+    void CancelLoad();
+    // Delete on the selected tree entry, or on the selected attachment.
+    void DeleteMessage();
+    void DeleteAttachment();
+    void OpenAttachment();
+
+    // The controls.
+    QToolButton *RecvBtn = nullptr;
+    QToolButton *SendBtn = nullptr;
+    QToolButton *SRModeBtn = nullptr;
+    QToolButton *ForwardBtn = nullptr;
+    QToolButton *ReplyBtn = nullptr;
+    QToolButton *AllToBtn = nullptr;
+    QToolButton *AddrBtn = nullptr;
+    QToolButton *ConFigureBtn = nullptr;
+    QToolButton *AddrAddBtn = nullptr;
+    QToolButton *GoBtn = nullptr;
+    QToolButton *HelpBtn = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QLabel *StatusLabel = nullptr;
+    QProgressBar *LoadProgress = nullptr;
+    QLabel *LoadText = nullptr;
+    QPushButton *CancelBtn = nullptr;
+    QComboBox *CMBTOADR = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QPlainTextEdit *Text4 = nullptr;
+    MailView *Browser = nullptr;
+    QPushButton *RemoteBtn = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QListWidget *ListBox2 = nullptr;
+    QLineEdit *Text5 = nullptr;
+    QToolButton *OpnMsgBtn = nullptr;
+    QToolButton *TogMsgBtn = nullptr;
+    QToolButton *OpenAttBtn = nullptr;
+    QToolButton *EMLogBtn = nullptr;
+    QCheckBox *OmitZipBox = nullptr;
+
+signals:
+    // The load that LoadMail started has ended (all accounts, or cancelled).
+    void loadFinished();
+    // A message was retrieved and shown, or its retrieval failed.
+    void messageShown();
+    void messageFailed(const QString &problem);
+    // A message was deleted on its server, or could not be.
+    void messageDeleted();
+    void deleteFailed(const QString &problem);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildToolbar(class QVBoxLayout *layout);
+    QWidget *buildTree();
+    QWidget *buildFields();
+    void FormShow();
+    void applyMode();
+    void applyView();
+    void GetMessage(const MailMessage &message, const ShownMessage *shown);
+    void nextAccount();
+    void finishLoad();
+    void showProgress(const QString &text, int done, int total);
+    void hideProgress();
+    // Runs work with the POP3 password of account (from the secret store, or asked).
+    void withPassword(const MailAccount &account, std::function<void(bool)> work);
+    void request(std::function<void(MailWorker *)> call);
+    QTreeWidgetItem *folderOf(QTreeWidgetItem *item) const;
+    QList<QTreeWidgetItem *> treeOrder() const;
+
+    void headersConnected(int ticket, int count);
+    void headersArrived(int ticket, const QList<MailHeaderEntry> &headers);
+    void headersDone(int ticket, bool ok, const QString &problem);
+    void retrieved(int ticket, const ShownMessage &shown);
+    void retrieveFailed(int ticket, const QString &problem);
+    void removed(int ticket, bool ok, const QString &problem);
+
+    KavimoFrame &m_frame;
+    TGlobals &m_globals;
+    Prompter &m_prompter;
+    MailServices &m_mail;
+    const ProgramPaths &m_paths;
+    TEMailCfg1 &m_accountsWindow;
+    QThread m_thread;
+    MailWorker *m_worker = nullptr;
+    int m_ticket = 0;
+    int m_loadTicket = 0;
+    int m_showTicket = 0;
+    int m_deleteTicket = 0;
+    bool m_cancelled = false;
+    bool m_opened = false;
+    QList<MailAccount> m_pending; // accounts still to load
+    QTreeWidgetItem *m_inbox = nullptr;  // the InBox of the account loading
+    MailHeaderEntry m_lastHeader;
+    bool m_haveHeader = false;
+    MailMessage m_message; // the message object: what was last retrieved
+    QTreeWidgetItem *m_deleting = nullptr;
+    class QStackedLayout *m_views = nullptr; // the browser panel or the text box
+    QStackedLayout *m_lists = nullptr;       // the attachment list or the mail log
+};

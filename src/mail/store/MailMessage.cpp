@@ -1,0 +1,165 @@
+#include "mail/store/MailMessage.h"
+
+#include <vmime/vmime.hpp>
+
+namespace {
+
+const vmime::charset Utf8(vmime::charsets::UTF_8);
+
+QString unicode(const vmime::text &text)
+{
+    return QString::fromStdString(text.getConvertedText(Utf8));
+}
+
+QString unicode(const vmime::word &word)
+{
+    return QString::fromStdString(word.getConvertedText(Utf8));
+}
+
+QString display(const vmime::mailbox &mailbox)
+{
+    const QString address = QString::fromStdString(mailbox.getEmail().toString());
+    const QString name = unicode(mailbox.getName()).trimmed();
+    return name.isEmpty() ? address : name + QStringLiteral(" <") + address + QLatin1Char('>');
+}
+
+QString display(const vmime::addressList &list)
+{
+    QStringList shown;
+    for (const auto &address : list.getAddressList()) {
+        if (auto mailbox = vmime::dynamicCast<const vmime::mailbox>(address)) {
+            shown << display(*mailbox);
+        } else if (auto group = vmime::dynamicCast<const vmime::mailboxGroup>(address)) {
+            for (const auto &member : group->getMailboxList())
+                shown << display(*member);
+        }
+    }
+    return shown.join(QStringLiteral(", "));
+}
+
+QByteArray bytes(const vmime::contentHandler &content)
+{
+    std::string decoded;
+    vmime::utility::outputStreamStringAdapter out(decoded);
+    content.extract(out);
+    return QByteArray::fromStdString(decoded);
+}
+
+QString decodeText(const QByteArray &raw, const vmime::charset &charset)
+{
+    std::string converted;
+    try {
+        vmime::charset::convert(raw.toStdString(), converted, charset, Utf8);
+        return QString::fromStdString(converted);
+    } catch (const vmime::exception &) {
+        // A character set nobody knows: what reads as UTF-8 does, the rest shows as
+        // replacement characters.
+        return QString::fromUtf8(raw);
+    }
+}
+
+void readHeader(const vmime::header &header, MailMessage &message)
+{
+    if (auto from = header.findField(vmime::fields::FROM))
+        if (auto mailbox = vmime::dynamicCast<const vmime::mailbox>(from->getValue()))
+            message.sender = display(*mailbox);
+    if (auto to = header.findField(vmime::fields::TO))
+        if (auto list = vmime::dynamicCast<const vmime::addressList>(to->getValue()))
+            message.recipients = display(*list);
+    if (auto subject = header.findField(vmime::fields::SUBJECT))
+        if (auto text = vmime::dynamicCast<const vmime::text>(subject->getValue()))
+            message.subject = unicode(*text);
+    if (auto date = header.findField(vmime::fields::DATE))
+        if (auto when = vmime::dynamicCast<const vmime::datetime>(date->getValue()))
+            message.date = QDateTime(QDate(when->getYear(), when->getMonth(), when->getDay()),
+                                     QTime(when->getHour(), when->getMinute(), when->getSecond()),
+                                     Qt::OffsetFromUTC, when->getZone() * 60);
+}
+
+bool isText(const vmime::mediaType &type)
+{
+    return type.getType() == vmime::mediaTypes::TEXT
+        && (type.getSubType() == vmime::mediaTypes::TEXT_PLAIN || type.getSubType() == vmime::mediaTypes::TEXT_HTML);
+}
+
+void readParts(const vmime::shared_ptr<const vmime::bodyPart> &part, MailMessage &message, int depth)
+{
+    const vmime::body &body = *part->getBody();
+    // Deeper than any real message nests: what is below is left out.
+    if (depth > 32)
+        return;
+    if (body.getPartCount() > 0) {
+        for (const auto &child : body.getPartList())
+            readParts(child, message, depth + 1);
+        return;
+    }
+    const auto &shared = part;
+    const unsigned options = vmime::attachmentHelper::INLINE_OBJECTS;
+    const vmime::mediaType type = body.getContentType();
+    MailPart read;
+    if (auto id = part->getHeader()->findField(vmime::fields::CONTENT_ID))
+        if (auto messageId = vmime::dynamicCast<const vmime::messageId>(id->getValue()))
+            read.contentId = QByteArray::fromStdString(messageId->getId());
+    read.mimeType = QByteArray::fromStdString(type.generate());
+    if (isText(type) && !vmime::attachmentHelper::isBodyPartAnAttachment(shared, options)) {
+        read.kind = MailPart::Kind::Text;
+        read.html = type.getSubType() == vmime::mediaTypes::TEXT_HTML;
+        read.text = decodeText(bytes(*body.getContents()), body.getCharset());
+    } else {
+        read.kind = MailPart::Kind::Attachment;
+        if (auto attachment = vmime::attachmentHelper::getBodyPartAttachment(shared, options))
+            read.fileName = unicode(attachment->getName());
+        read.content = bytes(*body.getContents());
+        // A part with neither name nor content, as a damaged message leaves, is nothing.
+        if (read.fileName.isEmpty() && read.content.isEmpty())
+            return;
+    }
+    message.parts << read;
+}
+
+} // namespace
+
+MailMessage MailMessage::parse(const QByteArray &raw)
+{
+    MailMessage message;
+    try {
+        auto parsed = vmime::make_shared<vmime::message>();
+        parsed->parse(raw.toStdString());
+        readHeader(*parsed->getHeader(), message);
+        const vmime::body &body = *parsed->getBody();
+        const vmime::mediaType type = body.getContentType();
+        // One plain text is the body; anything else, an HTML page too, is a part.
+        if (body.getPartCount() == 0 && (type.getType() == vmime::mediaTypes::TEXT || !body.getContents()->getLength())
+            && type.getSubType() != vmime::mediaTypes::TEXT_HTML
+            && !vmime::attachmentHelper::isBodyPartAnAttachment(parsed))
+            message.body = decodeText(bytes(*body.getContents()), body.getCharset());
+        else
+            readParts(parsed, message, 0);
+    } catch (const vmime::exception &) {
+        // What was read before the damage stays.
+    } catch (const std::exception &) {
+    }
+    return message;
+}
+
+MailMessage MailMessage::parseHeader(const QByteArray &raw)
+{
+    MailMessage message;
+    try {
+        vmime::header header;
+        header.parse(raw.toStdString());
+        readHeader(header, message);
+    } catch (const vmime::exception &) {
+    } catch (const std::exception &) {
+    }
+    return message;
+}
+
+const MailPart *MailMessage::partById(const QByteArray &contentId) const
+{
+    for (const MailPart &part : parts) {
+        if (!contentId.isEmpty() && part.contentId == contentId)
+            return &part;
+    }
+    return nullptr;
+}

@@ -1,0 +1,133 @@
+// The frame's mail commands in the whole program: the mail window made on demand by
+// "Mail" and "Receive EMail", and, with no secret store on the desktop, passwords
+// asked for once and kept for the run.
+
+#include "FrameFixture.h"
+#include "MailServers.h"
+#include "TestMessages.h"
+#include "TestRegistry.h"
+#include "mail/MailCommands.h"
+#include "mail/MailView.h"
+#include "mail/TEMail2.h"
+#include "mail/TEMailCfg1.h"
+#include "mail/store/AccountStore.h"
+#include "mail/store/MailServices.h"
+#include "mail/store/SecretStore.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const bool schemesRegistered = (MailView::registerSchemes(), true);
+const QString User = QStringLiteral("reader@kavimo.test");
+const QString Password = QStringLiteral("open sesame");
+
+} // namespace
+
+class tst_MailCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    MailServers m_servers;
+    bool m_dovecot = false;
+
+private slots:
+    void initTestCase()
+    {
+        // No secret service answers on this desktop.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kavimo-test-bus");
+        QString error;
+        m_dovecot = m_servers.startDovecot(&error);
+        if (m_dovecot)
+            m_servers.addUser(User, Password);
+        else
+            qWarning("dovecot cannot run here: %s", qPrintable(error));
+    }
+
+    void mailWindowIsMadeOnDemand()
+    {
+        FrameFixture fixture(FrameFixture::Engine::Fake);
+        fixture.writeOptions({});
+        TKavimo1 &frame = fixture.start();
+        auto *commands = frame.findChild<MailCommands *>();
+        QVERIFY(commands);
+        QVERIFY(commands->accountsWindow());
+        QVERIFY(!commands->mailWindow());
+        QVERIFY(frame.action(QStringLiteral("ReceiveEMail1"))->isEnabled());
+        QVERIFY(frame.action(QStringLiteral("TEMailBtn"))->isEnabled());
+        QVERIFY(!fixture.globals.MailWindowOpen);
+
+        frame.toolButton(QStringLiteral("TEMailBtn"))->click();
+        QPointer<TEMail2> window = commands->mailWindow();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(fixture.globals.MailWindowOpen);
+        QCOMPARE(fixture.globals.MailWindowMode, QStringLiteral("R"));
+        // No account yet: the user is sent to set one up.
+        QTRY_COMPARE(fixture.prompter.informations,
+                     QStringList{"         You must Setup Incoming and Outgoing Mail Data."});
+        QVERIFY(commands->accountsWindow()->isVisible());
+
+        // The command again brings the same window forward.
+        frame.action(QStringLiteral("ReceiveEMail1"))->trigger();
+        QCOMPARE(commands->mailWindow(), window.data());
+
+        window->close();
+        QTRY_VERIFY(!window);
+        QVERIFY(!fixture.globals.MailWindowOpen);
+        frame.action(QStringLiteral("ReceiveEMail1"))->trigger();
+        QVERIFY(commands->mailWindow());
+        commands->mailWindow()->close();
+    }
+
+    void withoutASecretStoreAsksOnce()
+    {
+        if (!m_dovecot)
+            QSKIP("dovecot cannot run here");
+        m_servers.clearMailbox(User);
+        m_servers.addMessage(User, TestMessages::plain(QStringLiteral("First"), QStringLiteral("one")));
+        m_servers.addMessage(User, TestMessages::plain(QStringLiteral("Second"), QStringLiteral("two")));
+        FrameFixture fixture(FrameFixture::Engine::Fake);
+        fixture.writeOptions({});
+        TKavimo1 &frame = fixture.start();
+        auto *commands = frame.findChild<MailCommands *>();
+        MailServices &mail = fixture.program().context().mail;
+        MailAccount account;
+        account.AccountName = QStringLiteral("Home");
+        account.POPServerName = QStringLiteral("127.0.0.1");
+        account.POPServerPort = m_servers.pop3Port();
+        account.POPServerUser = User;
+        // Plain, chosen by the user: no certificate to check here.
+        account.POPSecurity = MailSecurity::None;
+        QString error;
+        QVERIFY2(mail.accounts.save(account, &error), qPrintable(error));
+
+        fixture.prompter.typedPassword = Password;
+        TEMail2 *window = commands->openMailWindow(QStringLiteral("R"));
+        QSignalSpy shown(window, &TEMail2::messageShown);
+        QVERIFY(shown.wait(30000));
+        QCOMPARE(window->Text3->text(), QStringLiteral("Second"));
+        QCOMPARE(fixture.prompter.passwordQuestions, QStringList{"The password of " + User + " on 127.0.0.1:"});
+        QTRY_COMPARE(fixture.prompter.informations.size(), 1);
+        QVERIFY(fixture.prompter.informations.first().startsWith(QLatin1String("No secret store")));
+        QVERIFY(!mail.secrets.available());
+
+        // The password is kept for the run: the next message does not ask again.
+        window->TreeView1->setCurrentItem(window->TreeView1->topLevelItem(0)->child(0)->child(0));
+        window->ShowMessage();
+        QVERIFY(shown.wait(30000));
+        QCOMPARE(window->Text3->text(), QStringLiteral("First"));
+        QCOMPARE(fixture.prompter.passwordQuestions.size(), 1);
+        QCOMPARE(fixture.prompter.informations.size(), 1);
+        window->close();
+    }
+};
+
+KAVIMO_TEST(tst_MailCommands)
+#include "tst_MailCommands.moc"

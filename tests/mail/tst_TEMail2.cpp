@@ -1,0 +1,420 @@
+// The mail window against a real dovecot and a real secret service: headers of every
+// account into the tree, reading messages as text and HTML with their attachments,
+// deleting on the server, and the ways a load fails or is cancelled.
+
+#include "MailFixture.h"
+#include "MailServers.h"
+#include "TcpProxy.h"
+#include "TestMessages.h"
+#include "TestRegistry.h"
+#include "mail/MailView.h"
+#include "mail/TEMail2.h"
+#include "mail/store/SecretStore.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The view's schemes exist before the application object, as in the program.
+const bool schemesRegistered = (MailView::registerSchemes(), true);
+
+const QString Reader = QStringLiteral("reader@kavimo.test");
+const QString Second = QStringLiteral("second@kavimo.test");
+const QString Password = QStringLiteral("open sesame");
+const QString NoConnection =
+    QStringLiteral("         Unable to Connect to POP3 Server. Please Check Account Configuration");
+
+QByteArray message(int n, const QString &user = Reader)
+{
+    return TestMessages::plain(QStringLiteral("Message %1").arg(n), QStringLiteral("Body of message %1.").arg(n),
+                               QStringLiteral("Sender %1 <sender%1@kavimo.test>").arg(n))
+        .replace(TestMessages::To.toUtf8(), user.toUtf8());
+}
+
+QStringList texts(const QTreeWidgetItem *parent)
+{
+    QStringList list;
+    for (int i = 0; i < parent->childCount(); ++i)
+        list << parent->child(i)->text(0);
+    return list;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_TEMail2 : public QObject
+{
+    Q_OBJECT
+
+private:
+    MailServers m_servers;
+    std::unique_ptr<MailFixture> m_fixture;
+    QPointer<TEMail2> m_window;
+
+    MailAccount addAccount(const QString &name, const QString &user, const QString &host = QStringLiteral("127.0.0.1"),
+                           MailSecurity security = MailSecurity::StartTls, quint16 port = 0)
+    {
+        return m_fixture->addAccount(name, user, Password, host, port ? port : m_servers.pop3Port(), security);
+    }
+
+    TEMail2 &open()
+    {
+        m_window = m_fixture->newMailWindow();
+        return *m_window;
+    }
+
+    // Shows the window (which loads mail) and waits for the load and for the message
+    // it then shows, when there is one.
+    bool showAndLoad(bool expectMessage = true)
+    {
+        QSignalSpy loaded(m_window.data(), &TEMail2::loadFinished);
+        QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
+        m_window->show();
+        if (loaded.isEmpty() && !loaded.wait(30000))
+            return false;
+        return !expectMessage || !shown.isEmpty() || shown.wait(30000);
+    }
+
+    QTreeWidgetItem *inbox(int account) const { return m_window->TreeView1->topLevelItem(account)->child(0); }
+
+    bool showEntry(QTreeWidgetItem *entry)
+    {
+        QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
+        m_window->TreeView1->setCurrentItem(entry);
+        m_window->ShowMessage();
+        return shown.wait(30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        if (!m_servers.startSecretService(&error))
+            qWarning("No secret service (%s): passwords are kept in memory.", qPrintable(error));
+        if (!m_servers.startDovecot(&error))
+            QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
+        m_servers.addUser(Reader, Password);
+        m_servers.addUser(Second, Password);
+    }
+
+    void init()
+    {
+        m_servers.clearMailbox(Reader);
+        m_servers.clearMailbox(Second);
+        MailNetOptions net;
+        net.extraAuthorities = m_servers.authorityFile();
+        net.timeoutMs = 10000;
+        m_fixture = std::make_unique<MailFixture>(net);
+    }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        QTRY_VERIFY(!m_window);
+        m_fixture.reset();
+    }
+
+    void withoutAccountsAsksForThem()
+    {
+        open();
+        QVERIFY(showAndLoad(false));
+        QCOMPARE(m_fixture->prompter.informations, QStringList{"         You must Setup Incoming and Outgoing Mail Data."});
+        QVERIFY(m_fixture->accountsWindow.isVisible());
+        QCOMPARE(m_window->TreeView1->topLevelItemCount(), 0);
+        QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(m_fixture->globals.MailWindowOpen);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Send and Receive EMail with Attachments"));
+        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Receive Mode"));
+    }
+
+    void listsEveryHeaderAndShowsTheLast()
+    {
+        for (int n = 1; n <= 3; ++n)
+            m_servers.addMessage(Reader, message(n));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        QTreeWidget *tree = m_window->TreeView1;
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Home - ") + Reader);
+        QCOMPARE(texts(tree->topLevelItem(0)), QStringList({"InBox", "UnRead", "Sent Messages"}));
+        QCOMPARE(texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
+                                               "Sender 2 <sender2@kavimo.test> | Message 2 | 2",
+                                               "Sender 3 <sender3@kavimo.test> | Message 3 | 3"}));
+        QCOMPARE(tree->topLevelItem(0)->child(1)->childCount(), 0);
+        QCOMPARE(m_window->MessageCount, 3);
+        // The last message is shown.
+        QCOMPARE(tree->currentItem(), inbox(0)->child(2));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 3"));
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Sender 3 <sender3@kavimo.test>"));
+        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("Body of message 3."));
+        QCOMPARE(m_window->CurrentMessageNumber, 3);
+        QVERIFY(m_window->StatusLabel->isVisible());
+        QVERIFY(!m_window->StatusLabel->text().isEmpty());
+        QVERIFY(!m_window->LoadProgress->isVisible());
+        QVERIFY(!m_window->Loading);
+        QCOMPARE(m_fixture->prompter.informations, QStringList());
+        QCOMPARE(m_fixture->prompter.passwordQuestions, QStringList());
+    }
+
+    void twoAccountsInIndexOrder()
+    {
+        m_servers.addMessage(Reader, message(1));
+        m_servers.addMessage(Second, message(11, Second));
+        m_servers.addMessage(Second, message(12, Second));
+        const MailAccount work = addAccount(QStringLiteral("Work"), Second);
+        const MailAccount home = addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        QTreeWidget *tree = m_window->TreeView1;
+        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Home - ") + Reader);
+        QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Work - ") + Second);
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 12"));
+        QCOMPARE(m_fixture->mail.current.ID, work.ID);
+        // A message of the first account reconnects to it.
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 1"));
+        QCOMPARE(m_fixture->mail.current.ID, home.ID);
+        QCOMPARE(m_fixture->mail.current.POP3User, Reader);
+    }
+
+    void anEmptyLastMailboxSelectsItsInBox()
+    {
+        m_servers.addMessage(Reader, message(1));
+        addAccount(QStringLiteral("A"), Reader);
+        addAccount(QStringLiteral("B"), Second);
+        open();
+        QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
+        QVERIFY(showAndLoad(false));
+        QCOMPARE(m_window->TreeView1->currentItem(), inbox(1));
+        QCOMPARE(shown.size(), 0);
+        // The fields hold the last header fetched, as a message without text.
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 1"));
+        QVERIFY(m_window->Text4->toPlainText().isEmpty());
+    }
+
+    void readsTextHtmlAndAttachments()
+    {
+        const QByteArray zip = TestMessages::zip({{QStringLiteral("a.txt"), "alpha"}, {QStringLiteral("b.txt"), "beta"}});
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("With a zip"), QStringLiteral("Pictures."), QString(),
+                                                         {{QStringLiteral("pics.zip"), zip, "application/zip"}}));
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("Two files"), QStringLiteral("Two."), QString(),
+                                                         {{QStringLiteral("../../one.txt"), "1", "text/plain"},
+                                                          {QStringLiteral("two.txt"), "2", "text/plain"}}));
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("HTML"), QStringLiteral("plain words"),
+                                                         QStringLiteral("<p>Hello <b>there</b></p>"), {}));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        const QString attachments = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
+
+        // The HTML message: its HTML in the text box and in a.htm; the view on request.
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("HTML"));
+        QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("<p>Hello <b>there</b></p>"));
+        QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
+        QVERIFY(!m_window->HtmlView);
+        QVERIFY(m_window->Text4->isVisible());
+        m_window->TogMsgBtnClick();
+        QVERIFY(m_window->Browser->isVisible());
+        QVERIFY(!m_window->Text4->isVisible());
+
+        // A zip: saved, unpacked into its folder, the unpacked files listed.
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QCOMPARE(m_window->Text5->text(), attachments + QLatin1String("/pics.zip"));
+        QCOMPARE(read(attachments + QLatin1String("/pics.zip")), zip);
+        QCOMPARE(m_window->ListBox1->count(), 2);
+        QCOMPARE(m_window->ListBox1->item(0)->text(), attachments + QLatin1String("/pics/a.txt"));
+        QCOMPARE(read(attachments + QLatin1String("/pics/b.txt")), QByteArray("beta"));
+        QVERIFY(m_window->Browser->isVisible()); // the view stays as it was
+
+        // Two attachments: both listed, the second in Zip File, names kept inside.
+        QVERIFY(showEntry(inbox(0)->child(1)));
+        QCOMPARE(m_window->ListBox1->count(), 2);
+        QCOMPARE(m_window->ListBox1->item(0)->text(), attachments + QLatin1String("/one.txt"));
+        QCOMPARE(m_window->Text5->text(), attachments + QLatin1String("/two.txt"));
+        QVERIFY(!QFile::exists(m_fixture->paths.file(QStringLiteral("one.txt"))));
+
+        // Opening one shows it in a browser window.
+        m_window->ListBox1->setCurrentRow(1);
+        m_window->OpenAttachment();
+        QCOMPARE(m_fixture->frame.opened, QStringList{QUrl::fromLocalFile(attachments + QLatin1String("/two.txt")).toString()});
+        // Delete on an attachment removes the entry, not the file.
+        m_fixture->prompter.answer = true;
+        m_window->DeleteAttachment();
+        QCOMPARE(m_fixture->prompter.questions, QStringList{"Do You want to Delete the Attachment - " + attachments + "/two.txt?"});
+        QCOMPARE(m_window->ListBox1->count(), 1);
+        QVERIFY(QFile::exists(attachments + QLatin1String("/two.txt")));
+    }
+
+    // Messages a stranger made: names that try to leave the folder, damage, size.
+    void readsMessagesFromStrangers_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QStringList>("attachments");
+        QTest::addColumn<QString>("text");
+        QFile evil(QStringLiteral(KAVIMO_FIXTURES "/mail/evil-names.eml"));
+        QFile damaged(QStringLiteral(KAVIMO_FIXTURES "/mail/malformed.eml"));
+        QVERIFY(evil.open(QIODevice::ReadOnly) && damaged.open(QIODevice::ReadOnly));
+        QTest::newRow("names that try to leave") << evil.readAll()
+                                                 << QStringList({"evil", "evil-2231", "evil-2047", "Windowsevil.txt", "_CON"})
+                                                 << "See the attachments.";
+        QTest::newRow("damaged") << damaged.readAll() << QStringList({"broken.bin"}) << "Text before the damage.";
+        QByteArray big(15 << 20, '\0');
+        for (qsizetype i = 0; i < big.size(); ++i)
+            big[i] = char((i * 7919) >> 5);
+        QTest::newRow("20 MB") << TestMessages::mixed(QStringLiteral("Big"), QStringLiteral("A big one."), QString(),
+                                                      {{QStringLiteral("big.bin"), big}})
+                               << QStringList({"big.bin"}) << "A big one.";
+    }
+    void readsMessagesFromStrangers()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QStringList, attachments);
+        QFETCH(QString, text);
+        m_servers.addMessage(Reader, raw);
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
+        QStringList listed;
+        for (int i = 0; i < m_window->ListBox1->count(); ++i)
+            listed << m_window->ListBox1->item(i)->text();
+        QStringList expected;
+        for (const QString &name : attachments)
+            expected << folder + QLatin1Char('/') + name;
+        QCOMPARE(listed, expected);
+        QVERIFY(m_window->Text4->toPlainText().contains(text));
+        // Nothing was written outside the attachment folder but a.htm (and the database).
+        QStringList written = QDir(m_fixture->paths.folder()).entryList(QDir::Files);
+        written.removeIf([](const QString &name) { return name.startsWith(QLatin1String("FileCnfg.db")); });
+        QCOMPARE(written, QStringList{"a.htm"});
+        if (attachments == QStringList{"big.bin"} && text == QLatin1String("A big one."))
+            QCOMPARE(QFileInfo(expected.first()).size(), qint64(15 << 20));
+    }
+
+    void deletesTheSelectedMessageOnTheServer()
+    {
+        for (int n = 1; n <= 3; ++n)
+            m_servers.addMessage(Reader, message(n));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        // The message shown is 3; the entry selected is 2: entry 2 is what goes.
+        m_window->TreeView1->setCurrentItem(inbox(0)->child(1));
+        m_fixture->prompter.answer = false;
+        m_window->DeleteMessage();
+        QCOMPARE(m_fixture->prompter.questions,
+                 QStringList{"Do You want to Delete the Message - Message 2 From: Sender 2 <sender2@kavimo.test>?"});
+        QCOMPARE(inbox(0)->childCount(), 3);
+        m_fixture->prompter.answer = true;
+        QSignalSpy deleted(m_window.data(), &TEMail2::messageDeleted);
+        QTest::keyClick(m_window->TreeView1, Qt::Key_Delete);
+        QVERIFY(deleted.wait(30000));
+        QCOMPARE(texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
+                                               "Sender 3 <sender3@kavimo.test> | Message 3 | 3"}));
+        QCOMPARE(m_servers.mailboxFiles(Reader).size(), 2);
+        // Entries keep their numbers, and still show their own messages.
+        QVERIFY(showEntry(inbox(0)->child(1)));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 3"));
+        // Nothing under "Sent Messages" is deleted.
+        m_window->TreeView1->setCurrentItem(m_window->TreeView1->topLevelItem(0)->child(2));
+        m_fixture->prompter.questions.clear();
+        m_window->DeleteMessage();
+        QCOMPARE(m_fixture->prompter.questions, QStringList());
+    }
+
+    void failedAccountsKeepTheirFolders_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("wrong password") << "127.0.0.1" << "wrong" << "refused the user name or password";
+        QTest::newRow("server without STARTTLS") << "127.0.0.2" << Password << "does not offer an encrypted connection";
+        QTest::newRow("certificate for another host") << "127.0.0.3" << Password << "another host name";
+    }
+    void failedAccountsKeepTheirFolders()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, password);
+        QFETCH(QString, reason);
+        m_servers.addMessage(Second, message(5, Second));
+        // Dovecot slows down logins from an address after a failed one: the wrong
+        // password comes from an address of its own.
+        TcpProxy relay(host, m_servers.pop3Port());
+        relay.setSourceAddress(QStringLiteral("127.0.0.8"));
+        QVERIFY(relay.start());
+        const MailAccount bad = addAccount(QStringLiteral("A bad one"), Reader, host, MailSecurity::StartTls, relay.port());
+        m_fixture->secrets.write(SecretStore::popKey(bad.ID), password);
+        addAccount(QStringLiteral("B good one"), Second);
+        open();
+        QVERIFY(showAndLoad());
+        QCOMPARE(m_fixture->prompter.informations.size(), 1);
+        QVERIFY(m_fixture->prompter.informations.first().startsWith(NoConnection));
+        QVERIFY2(m_fixture->prompter.informations.first().contains(reason), qPrintable(m_fixture->prompter.informations.first()));
+        QVERIFY(!m_fixture->prompter.informations.first().contains(password));
+        QCOMPARE(texts(m_window->TreeView1->topLevelItem(0)), QStringList({"InBox", "UnRead", "Sent Messages"}));
+        QCOMPARE(inbox(0)->childCount(), 0);
+        QCOMPARE(inbox(1)->childCount(), 1);
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 5"));
+    }
+
+    void cancelKeepsWhatArrived()
+    {
+        for (int n = 1; n <= 30; ++n)
+            m_servers.addMessage(Reader, message(n));
+        TcpProxy relay(QStringLiteral("127.0.0.1"), m_servers.pop3Port());
+        relay.setFault(TcpProxy::Fault::Stall, "Subject: Message ", 12);
+        QVERIFY(relay.start());
+        addAccount(QStringLiteral("Slow"), Reader, QStringLiteral("127.0.0.1"), MailSecurity::None, relay.port());
+        open();
+        QSignalSpy loaded(m_window.data(), &TEMail2::loadFinished);
+        m_window->show();
+        QTRY_COMPARE_WITH_TIMEOUT(inbox(0)->childCount(), 12, 20000);
+        QVERIFY(m_window->CancelBtn->isVisible());
+        QCOMPARE(m_window->LoadText->text(), QStringLiteral("Loading 12 of 30 headers"));
+        QVERIFY(m_window->Loading);
+        QTest::mouseClick(m_window->CancelBtn, Qt::LeftButton);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(inbox(0)->childCount(), 12);
+        QVERIFY(!m_window->Loading);
+        QCOMPARE(m_fixture->prompter.informations, QStringList());
+        QCOMPARE(m_servers.mailboxFiles(Reader).size(), 30);
+    }
+
+    void helpAndModes()
+    {
+        open();
+        QVERIFY(showAndLoad(false));
+        m_window->HelpBtnClick();
+        m_window->SRModeBtn->click();
+        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
+        QVERIFY(m_window->OpenAttBtn->isEnabled());
+        m_window->HelpBtnClick();
+        QCOMPARE(m_fixture->frame.helpPages, QStringList({"receiving pictures.htm", "sending files over the internet.htm"}));
+        m_window->SRModeBtn->click();
+        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Receive Mode"));
+        QVERIFY(!m_window->OpenAttBtn->isEnabled());
+    }
+};
+
+KAVIMO_TEST(tst_TEMail2)
+#include "tst_TEMail2.moc"

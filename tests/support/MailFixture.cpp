@@ -1,0 +1,46 @@
+#include "MailFixture.h"
+
+#include "mail/TEMail2.h"
+
+#include <QDir>
+
+MailFixture::MailFixture(const MailNetOptions &net)
+    : paths(dir.path())
+    , database(dir.path())
+    , accounts(
+          [this] {
+              database.open();
+              return database.connection();
+          },
+          clock)
+    , mail(accounts, secrets, net)
+    , accountsWindow(mail, frame, globals, prompter)
+{
+    QDir().mkpath(paths.file(QStringLiteral("EMailAttachments")));
+    globals.SetDefaultColors();
+    globals.SetDefaultOptions();
+}
+
+MailAccount MailFixture::addAccount(const QString &name, const QString &user, const QString &password,
+                                    const QString &host, quint16 port, MailSecurity security)
+{
+    MailAccount account;
+    account.AccountName = name;
+    account.POPServerName = host;
+    account.POPServerUser = user;
+    account.POPServerPort = port;
+    account.POPSecurity = security;
+    QString error;
+    if (!accounts.save(account, &error))
+        qWarning("The account could not be saved: %s", qPrintable(error));
+    secrets.write(SecretStore::popKey(account.ID), password);
+    return account;
+}
+
+TEMail2 *MailFixture::newMailWindow()
+{
+    auto *window = new TEMail2(frame, globals, prompter, mail, paths, accountsWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    globals.MailWindowMode = QStringLiteral("R");
+    return window;
+}

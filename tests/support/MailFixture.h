@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FakeFrame.h"
+#include "FixedClock.h"
+#include "ScriptedPrompter.h"
+#include "app/store/Globals.h"
+#include "common/ProgramPaths.h"
+#include "database/store/Database.h"
+#include "mail/TEMailCfg1.h"
+#include "mail/store/AccountStore.h"
+#include "mail/store/MailServices.h"
+#include "mail/store/SecretStore.h"
+
+#include <QTemporaryDir>
+
+class TEMail2;
+
+// What the mail windows stand on, over a temporary program folder: the accounts in its
+// FileCnfg.db, their passwords, the accounts window, a frame that records what it is
+// asked and a scripted prompter.
+class MailFixture
+{
+public:
+    explicit MailFixture(const MailNetOptions &net = MailNetOptions());
+
+    // Saves a POP3 account and keeps its password.
+    MailAccount addAccount(const QString &name, const QString &user, const QString &password, const QString &host,
+                           quint16 port, MailSecurity security = MailSecurity::StartTls);
+    // A new mail window, deleted when it closes, to open in Receive Mode.
+    TEMail2 *newMailWindow();
+
+    QTemporaryDir dir;
+    ProgramPaths paths;
+    FixedClock clock;
+    ScriptedPrompter prompter;
+    FakeFrame frame;
+    TGlobals globals;
+    SecretStore secrets;
+    Database database;
+    AccountStore accounts;
+    MailServices mail;
+    TEMailCfg1 accountsWindow;
+};
