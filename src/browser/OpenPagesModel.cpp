@@ -1,6 +1,7 @@
 #include "browser/OpenPagesModel.h"
 
 #include "browser/TChildWin1.h"
+#include "ui/ShownText.h"
 
 OpenPagesModel::OpenPagesModel(const QIcon &pageIcon, QObject *parent)
     : QAbstractListModel(parent)
@@ -57,8 +58,9 @@ QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
     TChildWin1 *window = m_windows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: // what an editable combo box shows
     case Qt::ToolTipRole:
+        return ShownText::shorten(window->pageCaption());
+    case Qt::EditRole: // an editable combo box's item text: compared, so in full
         return window->pageCaption();
     case Qt::DecorationRole:
         return m_pageIcon;

@@ -11,6 +11,6 @@ class ColourScheme
 {
 public:
     // A toolbar of glossy buttons: faces ButtonColor to ButtonColorTo with text in
-    // ButtonTextColor on a MainWindowColor bar; bold when BoldText is set.
+    // ButtonTextColor on a MainWindowColor bar (a QToolBar or a browser window's toolbar); bold when BoldText is set.
     static QString toolbarSheet(const TGlobals &globals, const QPalette &palette);
 };

@@ -13,6 +13,7 @@ public:
     QStringList questions;       // texts of the questions asked
     QStringList informations;    // texts of the information boxes shown
     QStringList errors;          // texts of the error boxes shown
+    QStringList suggestedPaths;  // what the save dialogs proposed
 
     bool question(const QString &text) override
     {
@@ -22,5 +23,9 @@ public:
     void information(const QString &text) override { informations << text; }
     void error(const QString &text) override { errors << text; }
     QString openFileName(const QString &, const QString &) override { return fileName; }
-    QString saveFileName(const QString &, const QString &) override { return fileName; }
+    QString saveFileName(const QString &suggestedPath, const QString &) override
+    {
+        suggestedPaths << suggestedPath;
+        return fileName;
+    }
 };
