@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kavimo"));
 
     KavimoProgram program(QCoreApplication::applicationDirPath());
-    program.start();
+    if (!program.start())
+        return 0; // another Kavimo runs on this program folder
     return app.exec();
 }

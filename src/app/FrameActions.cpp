@@ -42,6 +42,17 @@ const Command ToolbarAfter[] = {
     {"THelpBtn", "Help", "Help Table of Contents", None, QStyle::SP_DialogHelpButton, nullptr},
 };
 
+// Keys that act without a place in the menus or the toolbar; the component that owns
+// each binds it like any other command.
+const Command Keys[] = {
+    {"Refresh1", "Refresh", "", QKeySequence(Qt::Key_F5), QStyle::SP_CustomBase, nullptr},
+    {"Back1", "Back", "", QKeySequence(Qt::ALT | Qt::Key_Left), QStyle::SP_CustomBase, nullptr},
+    {"Forward1", "Next", "", QKeySequence(Qt::ALT | Qt::Key_Right), QStyle::SP_CustomBase, nullptr},
+    {"SelectAddress1", "Address", "", QKeySequence(Qt::CTRL | Qt::Key_L), QStyle::SP_CustomBase, nullptr},
+    {"CloseWindow1", "Close Window", "", QKeySequence(Qt::CTRL | Qt::Key_F4), QStyle::SP_CustomBase, nullptr},
+    {"FindInPage1", "Find in Page", "", QKeySequence(Qt::CTRL | Qt::Key_F), QStyle::SP_CustomBase, nullptr},
+};
+
 struct Menu
 {
     const char *name;
@@ -106,6 +117,8 @@ FrameActions::FrameActions(const QString &bmpsFolder, QStyle *style, QObject *pa
         make(command);
     for (const Command &command : ToolbarAfter)
         make(command);
+    for (const Command &command : Keys)
+        make(command);
     for (const Menu &menu : Menus) {
         for (const Command &command : menu.items) {
             if (command.name)
@@ -149,4 +162,10 @@ void FrameActions::buildToolbar(QToolBar *toolbar, QWidget *addressBox)
     toolbar->addWidget(addressBox);
     for (const Command &command : ToolbarAfter)
         add(command);
+}
+
+void FrameActions::addKeys(QWidget *frame)
+{
+    for (const Command &command : Keys)
+        frame->addAction(action(QLatin1String(command.name)));
 }

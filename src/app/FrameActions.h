@@ -41,6 +41,8 @@ public:
     void buildMenus(QMenuBar *bar);
     // Fills toolbar with the toolbar's buttons around addressBox.
     void buildToolbar(QToolBar *toolbar, QWidget *addressBox);
+    // Gives frame the commands that are keys only (F5, Alt+Left, Ctrl+L...).
+    void addKeys(QWidget *frame);
 
 private:
     QHash<QString, QAction *> m_actions;

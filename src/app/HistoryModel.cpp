@@ -1,6 +1,7 @@
 #include "app/HistoryModel.h"
 
 #include "ui/PageDrag.h"
+#include "ui/ShownText.h"
 
 namespace {
 
@@ -92,10 +93,11 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
         return {};
     const bool isDay = index.internalId() == DayRowId;
     switch (role) {
-    case Qt::DisplayRole: {
-        if (isDay)
-            return m_store.days().at(index.row()).text;
-        return m_store.days().at(int(index.internalId() - 1)).pages.at(index.row());
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const QString &text = isDay ? m_store.days().at(index.row()).text
+                                    : m_store.days().at(int(index.internalId() - 1)).pages.at(index.row());
+        return role == Qt::EditRole ? text : ShownText::shorten(text);
     }
     case Qt::DecorationRole:
         return isDay ? m_dayIcon : m_pageIcon;

@@ -5,7 +5,8 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 
-// Shows the history store as a two-level tree: days, and under each its pages.
+// Shows the history store as a two-level tree: days, and under each its pages. A node's
+// text is in full as Qt::EditRole and shortened, when long, for what is drawn.
 // The store must outlive the model; the model is its observer while it lives.
 class HistoryModel : public QAbstractItemModel, private HistoryStore::Observer
 {

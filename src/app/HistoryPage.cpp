@@ -81,7 +81,7 @@ void HistoryPage::TreeView5Click(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    HistoryLabel->setText(index.data().toString());
+    HistoryLabel->setText(index.data().toString()); // shortened when long
     HistoryLabel->setToolTip(HistoryLabel->text());
 }
 
@@ -89,7 +89,7 @@ void HistoryPage::TreeView5DblClick(const QModelIndex &index)
 {
     if (!index.isValid() || m_model->pageOf(index) < 0)
         return; // a day opens and closes; it names no page
-    const QString address = HistoryStore::addressOfNode(index.data().toString());
+    const QString address = HistoryStore::addressOfNode(index.data(Qt::EditRole).toString());
     if (!address.isEmpty())
         m_frame.OpenWebPage(address);
 }
@@ -103,6 +103,9 @@ void HistoryPage::TreeView5Delete()
                              + index.data().toString() + QStringLiteral(" ?")))
         return;
     m_history.remove(m_model->dayOf(index), m_model->pageOf(index), TodayText());
+    // The label named the node just deleted.
+    HistoryLabel->clear();
+    HistoryLabel->setToolTip(QString());
 }
 
 void HistoryPage::THistClrBtnClick()
@@ -110,6 +113,8 @@ void HistoryPage::THistClrBtnClick()
     if (!m_prompter.question(QStringLiteral("Do You want to Clear All Browsing History ?")))
         return;
     m_history.clear(TodayText());
+    HistoryLabel->clear();
+    HistoryLabel->setToolTip(QString());
 }
 
 bool HistoryPage::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,12 @@
 #include "app/KavimoProgram.h"
 
-#include "app/TKavimo1.h"
+#include "app/EndSignals.h"
 #include "app/MessageBoxPrompter.h"
+#include "app/SingleInstance.h"
+#include "app/TKavimo1.h"
 #include "app/TLoadForm1.h"
+#include "browser/Downloads.h"
+#include "browser/PageSecurity.h"
 #include "browser/WebEngineControl.h"
 #include "mail/MailCommands.h"
 #include "mail/MailView.h"
@@ -88,8 +92,11 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
 
 KavimoProgram::~KavimoProgram()
 {
+    m_endSignals.reset();
     m_frame.reset();
+    delete m_downloads;
     delete m_profile;
+    delete m_pageSecurity;
 }
 
 Workspace::ControlFactory KavimoProgram::engineControls()
@@ -103,11 +110,24 @@ Workspace::ControlFactory KavimoProgram::engineControls()
     } else {
         m_profile = new QWebEngineProfile;
     }
+    m_pageSecurity = new PageSecurity;
+    m_pageSecurity->protect(m_profile);
+    m_downloads = new Downloads(m_profile, m_context.prompter, Downloads::userDownloadFolder());
     return [profile = m_profile] { return new WebEngineControl(profile); };
 }
 
-void KavimoProgram::start()
+bool KavimoProgram::start()
 {
+    m_instance = std::make_unique<SingleInstance>(m_paths.folder());
+    bool reached = false;
+    if (!m_instance->acquire(&reached)) {
+        if (!reached)
+            m_context.prompter.information(QStringLiteral("Kavimo is already running from %1.")
+                                               .arg(QDir::toNativeSeparators(m_paths.folder())));
+        m_instance.reset();
+        return false;
+    }
+
     auto *splash = new TLoadForm1;
     splash->show();
     splash->repaint();
@@ -124,5 +144,14 @@ void KavimoProgram::start()
     if (m_messageBoxes)
         m_messageBoxes->setParent(m_frame.get());
     m_frame->setSplash(splash);
+    QObject::connect(m_instance.get(), &SingleInstance::comeForward, m_frame.get(), [frame = m_frame.get()] {
+        frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+    });
+    // A logout ends the program as Exit does.
+    m_endSignals = std::make_unique<EndSignals>([frame = m_frame.get()] { frame->close(); });
     m_frame->show();
+    return true;
 }

@@ -18,8 +18,12 @@
 #include <QString>
 #include <memory>
 
+class Downloads;
+class EndSignals;
 class MessageBoxPrompter;
+class PageSecurity;
 class QWebEngineProfile;
+class SingleInstance;
 class TKavimo1;
 
 // The composition root: builds the settings object, the stores, the prompter, the clock
@@ -51,8 +55,10 @@ public:
     KavimoProgram(const QString &programFolder, Seams seams);
     ~KavimoProgram();
 
-    // Shows the splash, creates the frame and shows it (which runs its start-up).
-    void start();
+    // Shows the splash, creates the frame and shows it (which runs its start-up). False,
+    // with nothing shown or written, when another Kavimo already runs on the program
+    // folder: that one is asked to come forward, or the user is told it runs.
+    bool start();
 
     TKavimo1 *frame() const { return m_frame.get(); }
     TGlobals &globals() { return m_globals; }
@@ -76,6 +82,10 @@ private:
     SecretStore m_secrets;
     MailServices m_mail;
     KavimoContext m_context;
+    std::unique_ptr<SingleInstance> m_instance;
     QWebEngineProfile *m_profile = nullptr;
+    PageSecurity *m_pageSecurity = nullptr;
+    Downloads *m_downloads = nullptr;
     std::unique_ptr<TKavimo1> m_frame;
+    std::unique_ptr<EndSignals> m_endSignals;
 };

@@ -1,6 +1,7 @@
 #include "app/TKavimo1.h"
 
 #include "app/FrameActions.h"
+#include "app/FramePlacement.h"
 #include "app/HistoryPage.h"
 #include "app/store/HistoryStore.h"
 #include "app/store/KavimoContext.h"
@@ -42,6 +43,7 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -63,6 +65,7 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     setObjectName(QStringLiteral("TKavimo1"));
 
     m_actions->buildMenus(menuBar());
+    m_actions->addKeys(this);
     m_workspace = new Workspace(*this, m_globals, context.prompter, std::move(controlFactory));
     buildPager();
     // The long-lived dialogs, in the order the program creates them.
@@ -216,12 +219,15 @@ void TKavimo1::FormShow()
 
     m_context.offline.load();
 
-    if (!G.LastPage.isEmpty() && G.StartPage1.isEmpty())
-        OpenWebPage(G.LastPage);
+    // The start pages are compared with the last page as it was read: the windows opened
+    // here change LastPage as they come up.
+    const QString lastPage = G.LastPage;
+    if (!lastPage.isEmpty() && G.StartPage1.isEmpty())
+        OpenWebPage(lastPage);
     if (!G.SearchPage.isEmpty())
         OpenWebPage(G.SearchPage);
     for (const QString &page : {G.StartPage1, G.StartPage2, G.StartPage3, G.StartPage4}) {
-        if (!page.isEmpty() && page.compare(G.LastPage, Qt::CaseInsensitive) != 0)
+        if (!page.isEmpty() && page.compare(lastPage, Qt::CaseInsensitive) != 0)
             OpenWebPage(page);
     }
 
@@ -253,14 +259,16 @@ void TKavimo1::FormShow()
 
     AdvOfficePager1->setCurrentIndex(2); // "Favorites"
 
-    if (!m_settingsWritable) {
-        // Told once, after the frame is up, so the box is not hidden behind the splash.
-        QTimer::singleShot(0, this, [this] {
-            m_context.prompter.information(QStringLiteral("The program folder %1 cannot be written: "
-                                                          "settings, history and page pictures cannot be saved.")
-                                               .arg(m_globals.ProgramFolder));
-        });
-    }
+    // Told once, after the frame is up, so that no box is hidden behind the splash.
+    QString notice;
+    if (!m_settingsWritable)
+        notice = QStringLiteral("The program folder %1 cannot be written: settings, history and page pictures cannot be saved.")
+                     .arg(G.ProgramFolder);
+    else if (m_context.history.readInPart())
+        notice = QStringLiteral("History.Ini is too large to be read whole: only its first part is shown, "
+                                "and the file is left as it is when Kavimo ends.");
+    if (!notice.isEmpty())
+        QTimer::singleShot(0, this, [this, notice] { m_context.prompter.information(notice); });
 }
 
 bool TKavimo1::ProgramFolderWritable()
@@ -271,16 +279,20 @@ bool TKavimo1::ProgramFolderWritable()
 
 void TKavimo1::ApplyPlacement()
 {
-    QRect frame(Placement.SavedLeft, Placement.SavedTop, Placement.SavedWidth, Placement.SavedHeight);
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 1024);
-    if (frame.width() <= 0 || frame.height() <= 0) {
-        frame.setSize(QSize(kDesignedWidth, kDesignedHeight).boundedTo(available.size()));
-        frame.moveCenter(available.center());
+    QList<QRect> screens;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary)
+        screens << primary->availableGeometry();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen != primary)
+            screens << screen->availableGeometry();
     }
-    // A placement saved on a larger or another screen still lands where it can be seen.
-    if (!available.intersects(frame))
-        frame.moveTopLeft(available.topLeft());
+    // Until the window manager has framed the window its decorations are unknown; a
+    // title bar and thin borders are assumed.
+    QMargins decorations = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (decorations.isNull())
+        decorations = QMargins(4, 30, 4, 4);
+    const QRect frame = FramePlacement::place(Placement, screens, QSize(kDesignedWidth, kDesignedHeight), decorations);
     move(frame.topLeft());
     resize(frame.size());
 }
@@ -330,13 +342,14 @@ void TKavimo1::FormClose()
     if (!m_settingsWritable)
         return; // the user was told at start-up
     const QString options = m_context.paths.file(QStringLiteral("Options.INI"));
-    if (!m_globals.SaveOptions(options, Placement))
-        m_context.prompter.error(QStringLiteral("The options could not be saved to %1.").arg(options));
     QString error;
+    if (!m_globals.SaveOptions(options, Placement, &error))
+        m_context.prompter.error(QStringLiteral("The options could not be saved: %1").arg(error));
     if (m_globals.ListsChanged && !m_context.lists.SaveWebPageListDetails(&error))
         m_context.prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
     const QString history = m_context.paths.file(QStringLiteral("History.Ini"));
-    if (m_globals.HistoryChanged && !m_context.history.SaveHistory(history, &error))
+    // A history read only in part is kept as it is; the user was told at start-up.
+    if (m_globals.HistoryChanged && !m_context.history.readInPart() && !m_context.history.SaveHistory(history, &error))
         m_context.prompter.error(QStringLiteral("The history could not be saved to %1: %2").arg(history, error));
 }
 

@@ -28,10 +28,17 @@ public:
 
     using QueryCallback = std::function<void(const Properties &)>;
     using SaveCallback = std::function<void(bool ok)>;
+    // How many places of the page match, and which of them (1-based) is now shown.
+    using FindCallback = std::function<void(int matches, int active)>;
+    // Who opens the windows a page asks for: given the address and whether the user
+    // asked for it (a click or a key on the page), it returns the control of the new
+    // window, which then shows the page as the page's own new window; null refuses.
+    using WindowOpener = std::function<BrowserControl *(const QUrl &address, bool userInitiated)>;
 
     explicit BrowserControl(QWidget *parent = nullptr) : QWidget(parent) {}
 
-    // Starts loading the page at address; completion is reported by the signals.
+    // Starts loading the page at address; completion is reported by the signals. An
+    // address the program does not open is refused (addressRefused()).
     virtual void navigate(const QUrl &address) = 0;
     // One step back or forward in the control's own history; nothing when there is none.
     virtual void goBack() = 0;
@@ -53,6 +60,17 @@ public:
     virtual QString locationURL() const = 0;
     // A picture of the page as it is shown.
     virtual QImage picture() = 0;
+    // True when goBack (goForward) has a page to go to; historyChanged() tells when
+    // that may have changed.
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
+    // True from the start of a load until it finished or stopped.
+    virtual bool isLoading() const = 0;
+    // Shows the next (backward: previous) place of the page that holds text and reports
+    // the matches; an empty text ends the search and clears what it marked.
+    virtual void findText(const QString &text, bool backward, FindCallback done) = 0;
+
+    void setWindowOpener(WindowOpener opener) { m_windowOpener = std::move(opener); }
 
     // Sets the pages goHome and goSearch load.
     void setHomeAndSearch(const QUrl &home, const QUrl &search)
@@ -68,10 +86,28 @@ signals:
     void navigateComplete();
     // The document finished loading.
     void documentComplete();
-    // The page asked for a new window showing address.
-    void newWindowRequested(const QString &address);
+    // A load started or ended (loading: isLoading()).
+    void loadingChanged(bool loading);
+    // How far the current load has come, 0 to 100.
+    void loadProgress(int percent);
+    // canGoBack() or canGoForward() may have changed.
+    void historyChanged();
+    // navigate() was asked for an address the program does not open; nothing loaded.
+    void addressRefused(const QUrl &address);
+    // What the control was asked to show before it showed any page was a file to keep
+    // (a download); it has no page to show.
+    void downloadInsteadOfPage();
 
 protected:
+    // The control of the window that is to show address for this page, or null.
+    BrowserControl *openWindow(const QUrl &address, bool userInitiated)
+    {
+        return m_windowOpener ? m_windowOpener(address, userInitiated) : nullptr;
+    }
+
     QUrl m_home;
     QUrl m_search;
+
+private:
+    WindowOpener m_windowOpener;
 };

@@ -5,6 +5,7 @@
 #include "ui/PageDrag.h"
 
 #include <QMimeData>
+#include "ui/ShownText.h"
 
 OpenPagesModel::OpenPagesModel(const QIcon &pageIcon, QObject *parent)
     : QAbstractListModel(parent)
@@ -61,8 +62,9 @@ QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
     TChildWin1 *window = m_windows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: // what an editable combo box shows
     case Qt::ToolTipRole:
+        return ShownText::shorten(window->pageCaption());
+    case Qt::EditRole: // an editable combo box's item text: compared, so in full
         return window->pageCaption();
     case Qt::DecorationRole:
         return m_pageIcon;

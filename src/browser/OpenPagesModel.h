@@ -9,7 +9,8 @@ class TChildWin1;
 
 // The open pages: one row per browser window, in the order the windows were opened.
 // The tabs show every row; the Web Pages tiles and the address box list show the rows
-// of windows that have a page (PageTilesModel).
+// of windows that have a page (PageTilesModel). A row's text is the window's
+// pageCaption(): in full as Qt::EditRole, shortened when long for what is drawn.
 class OpenPagesModel : public QAbstractListModel
 {
     Q_OBJECT

@@ -1,18 +1,25 @@
 #include "browser/TChildWin1.h"
 
-#include "ui/ColourScheme.h"
 #include "app/store/Globals.h"
 #include "browser/BrowserControl.h"
+#include "browser/FindBar.h"
 #include "browser/KavimoFrame.h"
+#include "browser/SchemePolicy.h"
+#include "browser/WindowToolbar.h"
 #include "common/FileNames.h"
 #include "common/Prompter.h"
+#include "common/WinColor.h"
+#include "ui/ColourScheme.h"
+#include "ui/ShownText.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,50 +58,107 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     , m_globals(globals)
     , m_prompter(prompter)
     , m_control(control)
-    , m_toolbar(new QToolBar(this))
+    , m_toolbar(new WindowToolbar(this))
+    , m_progress(new QProgressBar(this))
+    , m_notice(new QLabel(this))
+    , m_findBar(new FindBar(control, this))
     , m_caption(globals.PendingURL)
 {
-    setWindowTitle(m_caption);
+    setWindowCaption(m_caption);
     setAutoFillBackground(true);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolbar->setIconSize(QSize(20, 20));
     for (const ButtonSpec &spec : kButtons) {
-        auto *button = new QToolButton(m_toolbar);
-        button->setObjectName(QLatin1String(spec.name));
-        button->setText(QLatin1String(spec.caption));
-        button->setToolTip(QLatin1String(spec.hint));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
+        auto *command = new QAction(QLatin1String(spec.caption), this);
+        command->setObjectName(QLatin1String(spec.name));
+        command->setToolTip(QLatin1String(spec.hint));
         const QString picture = spec.picture
             ? m_globals.ProgramFolder + QLatin1String("/Bmps/") + QLatin1String(spec.picture)
             : QString();
-        button->setIcon(spec.picture && QFileInfo::exists(picture)
-                            ? QIcon(picture)
-                            : style()->standardIcon(spec.icon));
+        command->setIcon(spec.picture && QFileInfo::exists(picture)
+                             ? QIcon(picture)
+                             : style()->standardIcon(spec.icon));
         if (spec.click)
-            connect(button, &QToolButton::clicked, this, spec.click);
+            connect(command, &QAction::triggered, this, spec.click);
         else
-            button->setEnabled(false);
-        m_toolbar->addWidget(button);
+            command->setEnabled(false);
+        m_toolbar->addCommand(command);
     }
+
+    // A thin bar under the toolbar while a page loads.
+    m_progress->setObjectName(QStringLiteral("LoadProgress"));
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(3);
+    m_progress->setRange(0, 100);
+    m_progress->hide();
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setContentsMargins(6, 3, 6, 3);
+    m_notice->setStyleSheet(QStringLiteral("background: #fff4c2; color: #3d3000;"));
+    m_notice->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_notice);
     m_control->setParent(this);
     layout->addWidget(m_control, 1);
+    layout->addWidget(m_findBar);
     setFocusProxy(m_control);
 
     connect(m_control, &BrowserControl::titleChanged, this, &TChildWin1::TitleChange);
     connect(m_control, &BrowserControl::navigateComplete, this, &TChildWin1::NavigateComplete);
     connect(m_control, &BrowserControl::documentComplete, this, &TChildWin1::DocumentComplete);
-    connect(m_control, &BrowserControl::newWindowRequested, this, &TChildWin1::newWindowRequested);
+    connect(m_control, &BrowserControl::historyChanged, this, &TChildWin1::updateCommands);
+    connect(m_control, &BrowserControl::loadingChanged, this, [this](bool loading) {
+        m_progress->setValue(0);
+        m_progress->setVisible(loading);
+        if (loading)
+            m_notice->hide();
+        updateCommands();
+    });
+    connect(m_control, &BrowserControl::loadProgress, m_progress, &QProgressBar::setValue);
+    // A window opened for a file to keep has nothing to show: it goes, the download stays.
+    connect(m_control, &BrowserControl::downloadInsteadOfPage, this, [this] {
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        if (sub && !m_hasPage)
+            QMetaObject::invokeMethod(sub, &QWidget::close, Qt::QueuedConnection);
+    });
+    connect(m_control, &BrowserControl::addressRefused, this, [this](const QUrl &address) {
+        m_prompter.error(SchemePolicy::refusal(address.toString()));
+    });
+    updateCommands();
 }
 
 QToolButton *TChildWin1::button(const QString &name) const
 {
     return m_toolbar->findChild<QToolButton *>(name);
+}
+
+QAction *TChildWin1::command(const QString &name) const
+{
+    return findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+void TChildWin1::updateCommands()
+{
+    // Back and Next only where there is a page to go to; Stop only while loading, and
+    // Refresh when there is nothing loading to stop.
+    command(QStringLiteral("BackBtn"))->setEnabled(m_control->canGoBack());
+    command(QStringLiteral("FwrdBtn"))->setEnabled(m_control->canGoForward());
+    command(QStringLiteral("StopBtn"))->setEnabled(m_control->isLoading());
+    command(QStringLiteral("RefreshBtn"))->setEnabled(!m_control->isLoading());
+}
+
+void TChildWin1::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->show();
+}
+
+QString TChildWin1::notice() const
+{
+    return m_notice->isHidden() ? QString() : m_notice->text();
 }
 
 void TChildWin1::showEvent(QShowEvent *event)
@@ -112,8 +176,8 @@ void TChildWin1::FormShow()
     m_control->setHomeAndSearch(QUrl::fromUserInput(m_globals.HomePage), QUrl::fromUserInput(m_globals.SearchPage));
     // What the user typed becomes an address the way a browser's address box reads it:
     // "a.org", "www.a.org", a local file path, leading blanks and all.
-    const QUrl address = QUrl::fromUserInput(m_globals.PendingURL);
-    if (address.isValid())
+    const QUrl address = SchemePolicy::addressOf(m_globals.PendingURL);
+    if (!m_openedByPage && address.isValid())
         m_control->navigate(address);
     if (m_globals.MaximizeWindows) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -124,8 +188,7 @@ void TChildWin1::FormShow()
 void TChildWin1::FormActivate()
 {
     if (m_hasPage)
-        emit statusTextChanged(QString(8, QLatin1Char(' ')) + m_control->locationName()
-                               + QLatin1String(" - ") + m_control->locationURL());
+        emit statusTextChanged(QString(8, QLatin1Char(' ')) + statusText());
     UpdateCurrentPage();
     PaintColours();
     const QString title = m_control->locationName();
@@ -142,10 +205,22 @@ void TChildWin1::setCaption(const QString &caption)
     emit pageChanged();
 }
 
+void TChildWin1::setWindowCaption(const QString &caption)
+{
+    m_windowCaption = caption;
+    setWindowTitle(ShownText::shorten(caption));
+}
+
+QString TChildWin1::statusText() const
+{
+    return ShownText::shorten(m_control->locationName()) + QLatin1String(" - ")
+        + ShownText::shorten(m_control->locationURL());
+}
+
 void TChildWin1::TitleChange()
 {
     const QString title = m_control->locationName();
-    setWindowTitle(title);
+    setWindowCaption(title);
     m_globals.PageTitle = title;
     if (m_hasPage)
         setCaption(title);
@@ -153,8 +228,11 @@ void TChildWin1::TitleChange()
 
 void TChildWin1::NavigateComplete()
 {
+    // A first navigation that left no page behind (a file to keep) gives no tile.
+    if (!m_hasPage && m_control->locationURL().isEmpty())
+        return;
     const QString title = m_control->locationName();
-    emit statusTextChanged(title + QLatin1String(" - ") + m_control->locationURL());
+    emit statusTextChanged(statusText());
     m_caption = title;
     m_hasPage = true;
     emit pageChanged();
@@ -172,7 +250,9 @@ void TChildWin1::UpdateCurrentPage()
 {
     m_globals.CurrentURL = m_control->locationURL();
     m_globals.CurrentTitle = m_control->locationName();
-    if (m_globals.CurrentURL.compare(m_globals.StartPage1, Qt::CaseInsensitive) != 0
+    // A window whose page has not arrived yet has no address to remember.
+    if (!m_globals.CurrentURL.trimmed().isEmpty()
+        && m_globals.CurrentURL.compare(m_globals.StartPage1, Qt::CaseInsensitive) != 0
         && m_globals.CurrentURL.compare(m_globals.SearchPage, Qt::CaseInsensitive) != 0)
         m_globals.LastPage = m_globals.CurrentURL;
 }

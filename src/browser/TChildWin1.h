@@ -3,11 +3,15 @@
 #include <QWidget>
 
 class BrowserControl;
+class FindBar;
 class KavimoFrame;
 class Prompter;
-class QToolBar;
+class QAction;
+class QLabel;
+class QProgressBar;
 class QToolButton;
 class TGlobals;
+class WindowToolbar;
 
 // A browser window inside the frame: a toolbar of eleven buttons over the browser
 // control. It announces what happens to its page; the frame's components follow.
@@ -27,15 +31,33 @@ public:
     bool JustShown = false;
     int Tag = 0;
 
+    // The window's caption in full: its page title once reported, until then the
+    // address it was opened with. The title bar shows it shortened when it is long.
+    QString caption() const { return m_windowCaption; }
     // What the window's tile, address box entry and tab show: the address it was
     // opened with until its first navigation completes, then its page title.
     QString pageCaption() const { return m_caption; }
     // True once its first navigation has completed: from then on it has a tile.
     bool hasPage() const { return m_hasPage; }
 
+    // The window's page comes from the page that asked for the window (its control
+    // takes over that request); the window does not load G.PendingURL. Call before show.
+    void openedByPage() { m_openedByPage = true; }
+
     BrowserControl *control() const { return m_control; }
     QSize sizeHint() const override { return QSize(780, 450); }
     QToolButton *button(const QString &name) const;
+    // The command of a toolbar button by the button's name ("BackBtn", "RefreshBtn").
+    QAction *command(const QString &name) const;
+    WindowToolbar *toolbar() const { return m_toolbar; }
+    FindBar *findBar() const { return m_findBar; }
+    QProgressBar *progressBar() const { return m_progress; }
+
+    // Shows a line over the page telling what was kept from it (a blocked pop-up); the
+    // next page the window loads takes it away.
+    void showNotice(const QString &text);
+    // The notice shown, or an empty string.
+    QString notice() const;
 
     // Run when the window becomes the active one.
     void FormActivate();
@@ -65,8 +87,6 @@ signals:
     void statusTextChanged(const QString &text);
     // The page finished loading: a visit for the history.
     void documentCompleted(const QString &title, const QString &address);
-    // The page asked for a new window showing address.
-    void newWindowRequested(const QString &address);
     // The page was saved to path.
     void pageSaved(const QString &path);
     // The user asked for a picture of the page as it is shown.
@@ -85,13 +105,21 @@ private:
     void DocumentComplete();
     void UpdateCurrentPage();
     void setCaption(const QString &caption);
+    void setWindowCaption(const QString &caption);
+    void updateCommands();
+    QString statusText() const;
 
     KavimoFrame &m_frame;
     TGlobals &m_globals;
     Prompter &m_prompter;
     BrowserControl *m_control;
-    QToolBar *m_toolbar;
+    WindowToolbar *m_toolbar;
+    QProgressBar *m_progress;
+    QLabel *m_notice;
+    FindBar *m_findBar;
     QString m_caption;
+    QString m_windowCaption;
     bool m_hasPage = false;
     bool m_shown = false;
+    bool m_openedByPage = false;
 };

@@ -1,5 +1,8 @@
 #include "browser/WebEngineControl.h"
 
+#include "browser/SchemePolicy.h"
+
+#include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -7,6 +10,8 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -25,16 +30,39 @@ WebEngineControl::WebEngineControl(QWebEngineProfile *profile, QWidget *parent)
     setFocusProxy(m_view);
 
     connect(m_page, &QWebEnginePage::titleChanged, this, &BrowserControl::titleChanged);
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_loading = true;
+        emit loadingChanged(true);
+    });
+    connect(m_page, &QWebEnginePage::loadProgress, this, &BrowserControl::loadProgress);
     connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loading = false;
+        emit loadingChanged(false);
         emit navigateComplete();
         // A page that failed to load shows the engine's error page; it is not a visit.
         if (ok)
             emit documentComplete();
     });
-    connect(m_page, &QWebEnginePage::newWindowRequested, this,
-            [this](QWebEngineNewWindowRequest &request) {
-                emit newWindowRequested(request.requestedUrl().toString());
-            });
+    for (const auto step : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        connect(m_page->action(step), &QAction::changed, this, &BrowserControl::historyChanged);
+    connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        const QUrl address = request.requestedUrl();
+        auto *control = qobject_cast<WebEngineControl *>(openWindow(address, request.isUserInitiated()));
+        if (!control)
+            return; // a request nobody takes loads nothing
+        // The new window takes over the engine's own request, so that its page keeps the
+        // restrictions of the page that asked (a local page reaches no network through
+        // it). A local file is the exception: it opens afresh, on its own, because the
+        // asking page could otherwise read it there.
+        if (address.isLocalFile())
+            control->navigate(address);
+        else
+            request.openIn(control->m_page);
+    });
+    connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *request) {
+        if (request->page() == m_page && !request->isSavePageDownload() && m_page->url().isEmpty())
+            emit downloadInsteadOfPage();
+    });
     connect(m_view, &QWebEngineView::printFinished, this, [this] {
         delete m_printer;
         m_printer = nullptr;
@@ -48,6 +76,12 @@ WebEngineControl::~WebEngineControl()
 
 void WebEngineControl::navigate(const QUrl &address)
 {
+    // Some of the engine's internal addresses crash or hang it as soon as they are
+    // asked for, before any page could refuse them.
+    if (!SchemePolicy::allows(address)) {
+        emit addressRefused(address);
+        return;
+    }
     m_page->load(address);
 }
 
@@ -175,4 +209,28 @@ QString WebEngineControl::locationURL() const
 QImage WebEngineControl::picture()
 {
     return m_view->grab().toImage();
+}
+
+bool WebEngineControl::canGoBack() const
+{
+    return m_page->history()->canGoBack();
+}
+
+bool WebEngineControl::canGoForward() const
+{
+    return m_page->history()->canGoForward();
+}
+
+bool WebEngineControl::isLoading() const
+{
+    return m_loading;
+}
+
+void WebEngineControl::findText(const QString &text, bool backward, FindCallback done)
+{
+    const QWebEnginePage::FindFlags flags = backward ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags();
+    m_page->findText(text, flags, [done](const QWebEngineFindTextResult &result) {
+        if (done)
+            done(result.numberOfMatches(), result.activeMatch());
+    });
 }

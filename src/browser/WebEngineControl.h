@@ -28,6 +28,10 @@ public:
     QString locationName() const override;
     QString locationURL() const override;
     QImage picture() override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    bool isLoading() const override;
+    void findText(const QString &text, bool backward, FindCallback done) override;
 
     QWebEngineView *view() const { return m_view; }
 
@@ -37,4 +41,5 @@ private:
     QWebEngineView *m_view;
     QWebEnginePage *m_page;
     QPrinter *m_printer = nullptr;
+    bool m_loading = false;
 };

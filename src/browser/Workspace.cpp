@@ -3,8 +3,12 @@
 #include "app/store/Globals.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
+#include "browser/FindBar.h"
 #include "browser/OpenPagesModel.h"
+#include "browser/SchemePolicy.h"
 #include "browser/TChildWin1.h"
+#include "common/Prompter.h"
+#include "ui/ShownText.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -14,6 +18,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
                      ControlFactory controlFactory, QWidget *parent)
@@ -66,15 +71,21 @@ void Workspace::followPagesInTabs()
     // The tabs are a view of the open pages: a tab per row, in row order.
     QTabBar *tabs = AdvOfficeMDITabSet1;
     connect(m_pages, &QAbstractItemModel::rowsInserted, tabs, [this, tabs](const QModelIndex &, int first, int last) {
+        m_changingTabs = true;
         for (int row = first; row <= last; ++row) {
             const QString caption = m_pages->index(row).data().toString();
             tabs->insertTab(row, caption);
             tabs->setTabToolTip(row, caption);
         }
+        m_changingTabs = false;
     });
-    connect(m_pages, &QAbstractItemModel::rowsRemoved, tabs, [tabs](const QModelIndex &, int first, int last) {
+    connect(m_pages, &QAbstractItemModel::rowsRemoved, tabs, [this, tabs](const QModelIndex &, int first, int last) {
+        m_changingTabs = true;
         for (int row = last; row >= first; --row)
             tabs->removeTab(row);
+        m_changingTabs = false;
+        if (m_pages->rowCount() == 0)
+            emit statusTextChanged(QString()); // no page left to describe
     });
     connect(m_pages, &QAbstractItemModel::rowsMoved, tabs, [tabs](const QModelIndex &, int first, int last, const QModelIndex &, int before) {
         // Each tab goes where its row went.
@@ -96,9 +107,19 @@ void Workspace::followPagesInTabs()
     connect(m_pages, &QAbstractItemModel::rowsRemoved, this, &Workspace::windowsChanged);
     connect(m_pages, &QAbstractItemModel::rowsInserted, this, &Workspace::windowsChanged);
 
-    connect(tabs, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (TChildWin1 *window = m_pages->window(index))
+    // The window follows the tab the user chose. Reacting to the click itself would be
+    // too early: the tab bar finds the tab under the mouse again after its handlers ran,
+    // and a bar that scrolled to show the active tab then finds a neighbour.
+    connect(tabs, &QTabBar::currentChanged, this, [this](int index) {
+        TChildWin1 *window = m_pages->window(index);
+        if (!m_changingTabs && window && window != activeBrowserWindow())
             MdiArea->setActiveSubWindow(subOf(window));
+    });
+    // A click on the tab already chosen brings its window back (from minimised).
+    connect(tabs, &QTabBar::tabBarClicked, this, [this, tabs](int index) {
+        if (index == tabs->currentIndex())
+            if (TChildWin1 *window = m_pages->window(index))
+                showWindow(window);
     });
     connect(tabs, &QTabBar::tabCloseRequested, this, [this](int index) {
         if (TChildWin1 *window = m_pages->window(index))
@@ -119,8 +140,42 @@ void Workspace::bindCommands()
     bind("TileVertically1", [this] { tile(Qt::Vertical); });
     bind("TPrevBtn", [this] { activatePrevious(); });
     bind("TNextBtn", [this] { activateNext(); });
+    // The keys of the active window's commands, wherever the keyboard focus is.
+    bind("Refresh1", [this] { triggerInActive("RefreshBtn"); });
+    bind("Back1", [this] { triggerInActive("BackBtn"); });
+    bind("Forward1", [this] { triggerInActive("FwrdBtn"); });
+    bind("FindInPage1", [this] {
+        if (TChildWin1 *window = activeBrowserWindow())
+            window->findBar()->open();
+    });
+    bind("CloseWindow1", [this] {
+        if (TChildWin1 *window = activeBrowserWindow())
+            subOf(window)->close();
+    });
     if (QAction *window = m_frame.action(QStringLiteral("Window1")); window && window->menu())
         connect(window->menu(), &QMenu::aboutToShow, this, &Workspace::fillWindowMenu);
+    if (QAction *edit = m_frame.action(QStringLiteral("Edit1")); edit && edit->menu())
+        connect(edit->menu(), &QMenu::aboutToShow, this, &Workspace::orderEditMenu);
+}
+
+void Workspace::triggerInActive(const char *command)
+{
+    TChildWin1 *window = activeBrowserWindow();
+    QAction *action = window ? window->command(QLatin1String(command)) : nullptr;
+    if (action && action->isEnabled())
+        action->trigger();
+}
+
+void Workspace::orderEditMenu()
+{
+    // While a browser window is active the menu is that window's: Cut, Copy, Paste. The
+    // frame's own reads Copy, Cut, Paste.
+    QMenu *menu = m_frame.action(QStringLiteral("Edit1"))->menu();
+    QAction *cut = m_frame.action(QStringLiteral("Cut1"));
+    QAction *copy = m_frame.action(QStringLiteral("Copy1"));
+    const bool window = activeBrowserWindow() != nullptr;
+    menu->removeAction(window ? cut : copy);
+    menu->insertAction(window ? copy : cut, window ? cut : copy);
 }
 
 QMdiSubWindow *Workspace::subOf(TChildWin1 *window)
@@ -156,35 +211,88 @@ void Workspace::OpenWebPage(const QString &URL)
     m_globals.PendingURL = URL;
     const bool listRun = m_globals.ListRunWindow;
     m_globals.ListRunWindow = false;
+    // Never a window without a page.
+    if (URL.trimmed().isEmpty())
+        return;
+    if (!SchemePolicy::opens(URL)) {
+        refuse(SchemePolicy::refusal(URL));
+        return;
+    }
+    openWindow(URL, false, listRun ? TChildWin1::ListRunTag : 0);
+}
+
+void Workspace::refuse(const QString &message)
+{
+    // A start page is refused before the frame is up: the box waits for the frame.
+    const QWindow *frame = window()->windowHandle();
+    if (frame && frame->isExposed())
+        m_prompter.error(message);
+    else
+        QTimer::singleShot(0, this, [this, message] { m_prompter.error(message); });
+}
+
+BrowserControl *Workspace::openRequestedWindow(TChildWin1 *opener, const QUrl &address, bool userInitiated)
+{
+    // Windows a page opens on its own, without the user's click, are pop-ups.
+    if (!userInitiated) {
+        opener->showNotice(QStringLiteral("Kavimo blocked a pop-up window this page tried to open: ")
+                           + ShownText::shorten(address.toString()));
+        return nullptr;
+    }
+    if (!SchemePolicy::allows(address)) {
+        refuse(SchemePolicy::refusal(address.toString()));
+        return nullptr;
+    }
+    TChildWin1 *window = openWindow(address.toString(), true);
+    return window ? window->control() : nullptr;
+}
+
+TChildWin1 *Workspace::openWindow(const QString &caption, bool openedByPage, int tag)
+{
     if (!m_globals.OpenInNewWindow) {
         TChildWin1 *active = activeBrowserWindow();
         if (!active)
-            return;
+            return nullptr;
         subOf(active)->close();
     }
+    m_globals.PendingURL = caption;
     auto *window = new TChildWin1(m_frame, m_globals, m_prompter, m_controlFactory());
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (listRun)
-        window->Tag = TChildWin1::ListRunTag;
-    connect(window, &TChildWin1::statusTextChanged, this, &Workspace::statusTextChanged);
+    window->Tag = tag;
+    if (openedByPage)
+        window->openedByPage();
+    window->control()->setWindowOpener([this, window](const QUrl &address, bool userInitiated) {
+        return openRequestedWindow(window, address, userInitiated);
+    });
+    // The status bar tells of the active window's page only.
+    connect(window, &TChildWin1::statusTextChanged, this, [this, window](const QString &text) {
+        if (window == activeBrowserWindow())
+            emit statusTextChanged(text);
+    });
     connect(window, &TChildWin1::documentCompleted, this, &Workspace::pageCompleted);
     connect(window, &TChildWin1::pageSaved, this, &Workspace::pageSaved);
     connect(window, &TChildWin1::captureRequested, this, [this, window] { emit captureRequested(window); });
-    connect(window, &TChildWin1::newWindowRequested, this, &Workspace::OpenWebPage);
+    m_pages->addWindow(window);
     // The active window's page is the one the tiles and the address box show, from the
-    // moment it has one.
+    // moment it has one (its row is there once the model has followed the change).
     connect(window, &TChildWin1::pageChanged, this, [this, window, hadPage = false]() mutable {
         if (window->hasPage() && !hadPage && window == activeBrowserWindow())
             emit activeTileChanged(m_tiles->TileIndex(window));
         hadPage = window->hasPage();
     });
-    m_pages->addWindow(window);
 
     QMdiSubWindow *sub = MdiArea->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    // The window menu's keys (Ctrl+F4 closes) would be claimed by every window at once,
+    // and keys claimed twice do nothing; the frame's own keys act on the active window.
+    if (QMenu *menu = sub->systemMenu()) {
+        for (QAction *item : menu->actions())
+            item->setShortcutContext(Qt::WidgetShortcut);
+    }
     placeNewWindow(sub);
     sub->show();
+    return window;
 }
 
 void Workspace::placeNewWindow(QMdiSubWindow *sub)
@@ -244,7 +352,7 @@ void Workspace::windowsChanged()
 bool Workspace::ShowWindowByCaption(const QString &Text)
 {
     for (TChildWin1 *window : browserWindows()) {
-        if (window->windowTitle().compare(Text, Qt::CaseInsensitive) == 0) {
+        if (window->caption().compare(Text, Qt::CaseInsensitive) == 0) {
             showWindow(window);
             return true;
         }

@@ -11,6 +11,7 @@ class Prompter;
 class QMdiArea;
 class QMdiSubWindow;
 class QTabBar;
+class QUrl;
 class TChildWin1;
 class TGlobals;
 
@@ -29,9 +30,11 @@ public:
     ~Workspace() override;
 
     // Opens URL in a new browser window, or in place of the active one when the switch
-    // mode is off; a window opened for a list run gets the list-run tag.
+    // mode is off; a window opened for a list run gets the list-run tag. An empty URL
+    // opens nothing; one the program does not open is refused with a message, and no
+    // window is closed or opened for it.
     void OpenWebPage(const QString &URL);
-    // Brings forward the first window whose caption equals Text in any case.
+    // Brings forward the first window whose caption, in full, equals Text in any case.
     bool ShowWindowByCaption(const QString &Text);
     // Brings window forward and makes it the active one.
     void showWindow(TChildWin1 *window);
@@ -67,7 +70,12 @@ signals:
     void captureRequested(TChildWin1 *window);
 
 private:
+    TChildWin1 *openWindow(const QString &caption, bool openedByPage, int tag = 0);
+    BrowserControl *openRequestedWindow(TChildWin1 *opener, const QUrl &address, bool userInitiated);
     void subWindowActivated(QMdiSubWindow *sub);
+    void orderEditMenu();
+    void triggerInActive(const char *command);
+    void refuse(const QString &message);
     void placeNewWindow(QMdiSubWindow *sub);
     void windowsChanged();
     void fillWindowMenu();
@@ -82,4 +90,5 @@ private:
     OpenPagesModel *m_pages;
     PageTilesModel *m_tiles;
     int m_windowsPlaced = 0; // where the next new window goes in the cascade
+    bool m_changingTabs = false; // tabs are being added or taken away, not chosen
 };

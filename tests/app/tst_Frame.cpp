@@ -12,12 +12,16 @@
 #include "browser/OpenPagesModel.h"
 #include "panel/OfflinePage.h"
 #include "panel/WebPagesPage.h"
+#include "browser/FindBar.h"
 #include "browser/TChildWin1.h"
 #include "common/LineFile.h"
 #include "common/LocaleText.h"
 #include "help/HelpDesk.h"
 
 #include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -35,6 +39,11 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -157,6 +166,9 @@ private slots:
             << QStringList{LastOne, PageB, PageD};
         QTest::newRow("the first start page equal to the last page is skipped")
             << QStringList{LastOne, PageB} << LastOne << QString() << QStringList{PageB};
+        QTest::newRow("compared with the last page as read, while the first windows come up")
+            << QStringList{PageA, PageB, QString(), LastOne.toUpper()} << LastOne << Search
+            << QStringList{Search, PageA, PageB};
         QTest::newRow("equal start pages open twice")
             << QStringList{PageA, PageA} << QString() << QString() << QStringList{PageA, PageA};
         QTest::newRow("search page only") << QStringList{} << QString() << Search << QStringList{Search};
@@ -207,7 +219,8 @@ private slots:
         frame.close();
         const QStringList lines = crlfLines(folder.filePath(QStringLiteral("Options.INI")));
         QCOMPARE(lines.size(), 36);
-        QCOMPARE(lines.at(0), QUrl::fromLocalFile(dir.path() + QStringLiteral("/Help/Welcome.htm")).toString());
+        // The welcome page is the program's own: kept relative to the program folder.
+        QCOMPARE(lines.at(0), QStringLiteral("Help/Welcome.htm"));
         QCOMPARE(lines.at(2), TGlobals::DefaultSearchPage);
         // Nothing was browsed, so there is no history to keep.
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("History.Ini"))));
@@ -406,37 +419,118 @@ private slots:
 
     // ------------------------------------------------------------ address box
 
-    void enterOpensExactlyWhatWasTyped_data()
+    void enterOnTheAddressBox_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("searchPage");
+        QTest::addColumn<QString>("opened"); // the new window's address; empty: none
+        QTest::addColumn<int>("shown");      // the window brought forward, -1 for a new one or none
 
-        QTest::newRow("an address, Return") << "http://typed.example/x?y=1" << int(Qt::Key_Return);
-        QTest::newRow("an address, keypad Enter") << "www.typed.example" << int(Qt::Key_Enter);
-        QTest::newRow("an open window's title") << "Page A" << int(Qt::Key_Return);
-        QTest::newRow("an open window's title in another case") << "PAGE A" << int(Qt::Key_Return);
-        QTest::newRow("blanks kept") << "  two words " << int(Qt::Key_Return);
+        const QString search = QStringLiteral("http://search.example/");
+        QTest::newRow("an address, Return") << "http://typed.example/x?y=1" << int(Qt::Key_Return) << search
+                                            << "http://typed.example/x?y=1" << -1;
+        QTest::newRow("an address, keypad Enter") << "www.typed.example" << int(Qt::Key_Enter) << search
+                                                  << "www.typed.example" << -1;
+        QTest::newRow("a host and port") << "localhost:8080" << int(Qt::Key_Return) << search << "localhost:8080" << -1;
+        QTest::newRow("localhost") << "localhost" << int(Qt::Key_Return) << search << "localhost" << -1;
+        QTest::newRow("a local path with a blank") << "/tmp/My Page.htm" << int(Qt::Key_Return) << search
+                                                   << "/tmp/My Page.htm" << -1;
+        QTest::newRow("an open window's title") << "Page A" << int(Qt::Key_Return) << search << QString() << 0;
+        QTest::newRow("an open window's title in another case") << "PAGE A" << int(Qt::Key_Return) << search
+                                                                << QString() << 0;
+        QTest::newRow("words are looked up") << "hello world" << int(Qt::Key_Return) << search
+                                             << search + "?q=hello%20world" << -1;
+        QTest::newRow("blanks around words") << "  two words " << int(Qt::Key_Return) << search
+                                             << search + "?q=two%20words" << -1;
+        QTest::newRow("one word") << "kavimo" << int(Qt::Key_Return) << search << search + "?q=kavimo" << -1;
+        QTest::newRow("a search page with a query of its own")
+            << "cats & dogs" << int(Qt::Key_Return) << "http://search.example/find?lang=en"
+            << "http://search.example/find?lang=en&q=cats%20%26%20dogs" << -1;
+        QTest::newRow("a search page ending in its query")
+            << "cats" << int(Qt::Key_Return) << "http://search.example/?q=" << "http://search.example/?q=cats" << -1;
+        QTest::newRow("no search page") << "cats" << int(Qt::Key_Return) << QString()
+                                        << TGlobals::DefaultSearchPage + "?q=cats" << -1;
+        QTest::newRow("nothing typed") << "   " << int(Qt::Key_Return) << search << QString() << -1;
     }
 
-    void enterOpensExactlyWhatWasTyped()
+    void enterOnTheAddressBox()
     {
         QFETCH(QString, typed);
         QFETCH(int, key);
+        QFETCH(QString, searchPage);
+        QFETCH(QString, opened);
+        QFETCH(int, shown);
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        TChildWin1 *a = openLoaded(frame, QStringLiteral("Page A"), PageA);
+        f.globals.SearchPage = searchPage;
+        const QList<TChildWin1 *> windows{openLoaded(frame, QStringLiteral("Page A"), PageA),
+                                          openLoaded(frame, QStringLiteral("Page B"), PageB)};
+        const QString lastPage = f.globals.LastPage;
         frame.CMBADDR->lineEdit()->clear();
         // Keys go where the keyboard focus of the address box lives: the combo box,
         // which hands them to its line edit.
         QTest::keyClicks(frame.CMBADDR, typed);
         QCOMPARE(frame.CMBADDR->currentText(), typed);
         QTest::keyClick(frame.CMBADDR, Qt::Key(key));
-        QCOMPARE(frame.browserWindows().size(), 2);
-        QCOMPARE(frame.browserWindows().at(0), a);
-        QCOMPARE(frame.browserWindows().at(1)->windowTitle(), typed);
-        QCOMPARE(f.globals.PendingURL, typed);
-        QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(1));
+        QCOMPARE(frame.browserWindows().size(), opened.isEmpty() ? 2 : 3);
+        QVERIFY(f.prompter.errors.isEmpty());
+        if (!opened.isEmpty()) {
+            // Every window opened has a page to show.
+            QCOMPARE(frame.browserWindows().at(2)->windowTitle(), opened);
+            QCOMPARE(f.globals.PendingURL, opened);
+            QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(2));
+            QCOMPARE(fakeOf(frame.browserWindows().at(2))->calls.filter(QStringLiteral("navigate ")).size(), 1);
+        } else if (shown >= 0) {
+            QCOMPARE(frame.activeBrowserWindow(), windows.at(shown));
+            QCOMPARE(f.globals.CurrentURL, PageA);
+        }
+        QVERIFY(!f.globals.LastPage.isEmpty());
+        if (opened.isEmpty())
+            QCOMPARE(f.globals.LastPage, shown >= 0 ? PageA : lastPage);
+    }
+
+    void aWindowWithoutItsPageKeepsLastPage()
+    {
+        // The activation of a window whose page has not arrived yet leaves LastPage, so
+        // that Options.INI keeps the last page really seen.
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({}, LastOne);
+        TKavimo1 &frame = f.start();
+        f.globals.SearchPage = Search;
+        f.globals.StartPage1 = PageD;
+        QCOMPARE(f.globals.LastPage, LastOne);
+        frame.OpenWebPage(PageA);
+        TChildWin1 *opened = frame.browserWindows().constLast();
+        activateWindowOf(frame, frame.browserWindows().constFirst());
+        activateWindowOf(frame, opened);
+        QCOMPARE(frame.activeBrowserWindow(), opened);
+        QCOMPARE(f.globals.CurrentURL, QString());
+        QCOMPARE(f.globals.LastPage, LastOne);
+        QVERIFY(frame.close());
+        QCOMPARE(crlfLines(f.folder() + QStringLiteral("/Options.INI")).value(1), LastOne);
+    }
+
+    void choosingTheSecondOfTwoEqualTitles()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        TChildWin1 *first = openLoaded(frame, QStringLiteral("Same Title"), PageA);
+        TChildWin1 *second = openLoaded(frame, QStringLiteral("Same Title"), PageB);
+        openLoaded(frame, QStringLiteral("Page C"), PageC);
+
+        for (TChildWin1 *chosen : {second, first}) {
+            frame.CMBADDR->showPopup();
+            QAbstractItemView *list = frame.CMBADDR->view();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(list->model()->index(frame.workspace()->tiles()->TileIndex(chosen), 0));
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_COMPARE(frame.activeBrowserWindow(), chosen);
+            QCOMPARE(f.globals.CurrentURL, chosen == first ? PageA : PageB);
+        }
+        QCOMPARE(frame.browserWindows().size(), 3);
     }
 
     void choosingAnEntryBringsItsWindowForward()
@@ -470,8 +564,9 @@ private slots:
         QTest::newRow("an address that is not a title") << PageA << PageA;
         QTest::newRow("a title in another case opens its page") << "pAGE a" << PageA;
         QTest::newRow("the active window's title") << "Page B" << PageB;
-        QTest::newRow("other text") << "no such window" << "no such window";
-        QTest::newRow("a part of a title") << "Page" << "Page";
+        // Words that are no address are looked up on the search page.
+        QTest::newRow("other text") << "no such window" << Search + "?q=no%20such%20window";
+        QTest::newRow("a part of a title") << "Page" << Search + "?q=Page";
     }
 
     void goButton()
@@ -481,6 +576,7 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
+        f.globals.SearchPage = Search;
         openLoaded(frame, QStringLiteral("Page A"), PageA);
         openLoaded(frame, QStringLiteral("Page B"), PageB);
         QCOMPARE(f.globals.CurrentURL, PageB);
@@ -708,6 +804,206 @@ private slots:
             QCOMPARE(fakeOf(frame.browserWindows().at(0))->calls.filter(QStringLiteral("exec ")), commands);
     }
 
+    void keys_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QStringList>("calls"); // what the active window's control was asked
+        QTest::addColumn<int>("windows");        // browser windows left
+        QTest::addColumn<QString>("focus");      // the object name of what has the focus after
+
+        QTest::newRow("F5 reloads") << QKeySequence(Qt::Key_F5) << QStringList{"reload"} << 2 << QString();
+        QTest::newRow("Alt+Left goes back") << QKeySequence(Qt::ALT | Qt::Key_Left) << QStringList{"back"} << 2
+                                            << QString();
+        QTest::newRow("Alt+Right goes forward") << QKeySequence(Qt::ALT | Qt::Key_Right) << QStringList{"forward"}
+                                                << 2 << QString();
+        QTest::newRow("Ctrl+F4 closes the window") << QKeySequence(Qt::CTRL | Qt::Key_F4) << QStringList{} << 1
+                                                   << QString();
+        QTest::newRow("Ctrl+L goes to the address box") << QKeySequence(Qt::CTRL | Qt::Key_L) << QStringList{} << 2
+                                                        << "CMBADDR";
+        QTest::newRow("Ctrl+F finds in the page") << QKeySequence(Qt::CTRL | Qt::Key_F) << QStringList{} << 2
+                                                  << "FindField";
+    }
+
+    void keys()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QStringList, calls);
+        QFETCH(int, windows);
+        QFETCH(QString, focus);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        TChildWin1 *a = openLoaded(frame, QStringLiteral("Page A"), PageA);
+        TChildWin1 *b = openLoaded(frame, QStringLiteral("Page B"), PageB);
+        fakeOf(b)->setHistory(true, true);
+        fakeOf(a)->calls.clear();
+        fakeOf(b)->calls.clear();
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        b->setFocus();
+        QTest::keySequence(&frame, keys);
+        QCOMPARE(fakeOf(a)->calls, QStringList());
+        QTRY_COMPARE(frame.browserWindows().size(), windows);
+        if (windows == 2)
+            QCOMPARE(fakeOf(b)->calls, calls);
+        if (focus == QLatin1String("CMBADDR")) {
+            QTRY_VERIFY(frame.CMBADDR->lineEdit()->hasFocus());
+            QCOMPARE(frame.CMBADDR->lineEdit()->selectedText(), frame.CMBADDR->currentText());
+        } else if (!focus.isEmpty()) {
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), focus);
+            QVERIFY(b->findBar()->isVisible());
+        }
+    }
+
+    void editMenuOfTheActiveWindow()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        QMenu *edit = frame.action(QStringLiteral("Edit1"))->menu();
+        const auto items = [&] {
+            edit->popup(frame.mapToGlobal(QPoint(10, 10)));
+            QStringList names;
+            for (QAction *item : edit->actions())
+                names << item->objectName();
+            edit->hide();
+            return names;
+        };
+        QCOMPARE(items(), QStringList({"Copy1", "Cut1", "Paste1"}));
+        openLoaded(frame, QStringLiteral("Page A"), PageA);
+        QCOMPARE(items(), QStringList({"Cut1", "Copy1", "Paste1"}));
+        frame.browserWindows().at(0)->parentWidget()->close();
+        QTRY_VERIFY(frame.browserWindows().isEmpty());
+        QCOMPARE(items(), QStringList({"Copy1", "Cut1", "Paste1"}));
+    }
+
+    void placementStaysOnTheScreen_data()
+    {
+        QTest::addColumn<SavedPlacement>("saved");
+
+        QTest::newRow("the largest numbers") << SavedPlacement{2147483647, 2147483647, 2147483647, 2147483647};
+        QTest::newRow("30000 by 30000") << SavedPlacement{0, 0, 30000, 30000};
+        QTest::newRow("far off to the left and up") << SavedPlacement{-2147483647, -2147483647, 500, 400};
+        QTest::newRow("nothing saved") << SavedPlacement{0, 0, 0, 0};
+        QTest::newRow("negative sizes") << SavedPlacement{10, 10, -5, -2147483647};
+    }
+
+    void placementStaysOnTheScreen()
+    {
+        QFETCH(SavedPlacement, saved);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        QVERIFY(FrameFixture::writeOptionsFile(f.folder(), {}, QString(), saved));
+        TKavimo1 &frame = f.start();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(QRect(frame.pos(), frame.size())),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(frame.x()).arg(frame.y())
+                                .arg(frame.width()).arg(frame.height()).arg(screen.width()).arg(screen.height())));
+        QVERIFY(frame.close());
+        // What is saved back is what was shown.
+        const QStringList lines = crlfLines(f.folder() + QStringLiteral("/Options.INI"));
+        QCOMPARE(lines.mid(4, 4), QStringList({QString::number(frame.x()), QString::number(frame.y()),
+                                               QString::number(frame.height()), QString::number(frame.width())}));
+    }
+
+    void optionsThatCannotBeSavedSayWhy()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        TKavimo1 &frame = f.start();
+        // A folder where the file should be: it cannot be replaced.
+        const QString path = f.folder() + QStringLiteral("/Options.INI");
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkdir(path));
+        QString reason;
+        QVERIFY(!LineFile::write(path, {QStringLiteral("x")}, &reason));
+        QVERIFY(frame.close());
+        QCOMPARE(f.prompter.errors, QStringList{QStringLiteral("The options could not be saved: ") + reason});
+    }
+
+    void aHistoryReadInPartIsToldOnce()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        QByteArray history = EarlierHistory;
+        for (int i = 0; i < 200; ++i)
+            history += "Page " + QByteArray::number(i) + " - http://p.example/ - earlier\r\n";
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"), history));
+        const qint64 limit = LineFile::sizeLimit();
+        LineFile::setSizeLimit(1000);
+        TKavimo1 &frame = f.start();
+        LineFile::setSizeLimit(limit);
+        QTRY_COMPARE(f.prompter.informations.size(), 1);
+        QVERIFY2(f.prompter.informations.constFirst().contains(QLatin1String("History.Ini")),
+                 qPrintable(f.prompter.informations.constFirst()));
+        openLoaded(frame, QStringLiteral("Page A"), PageA);
+        QVERIFY(frame.close());
+        // Told once: the file is kept whole and nothing more is said at the end.
+        QCOMPARE(f.prompter.informations.size(), 1);
+        QVERIFY(f.prompter.errors.isEmpty());
+        QCOMPARE(readBytes(f.folder() + QStringLiteral("/History.Ini")), history);
+    }
+
+    void terminationEndsLikeExit()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({PageA});
+        TKavimo1 &frame = f.start();
+        fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
+        QVERIFY(f.globals.HistoryChanged);
+        // What the desktop sends at logout.
+        QCOMPARE(::kill(::getpid(), SIGTERM), 0);
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(crlfLines(f.folder() + QStringLiteral("/Options.INI")).size(), 36);
+        QCOMPARE(crlfLines(f.folder() + QStringLiteral("/History.Ini")).constLast(),
+                 "Page A - " + PageA + " - " + frame.historyPage()->NowText());
+    }
+
+    void oneProgramPerProgramFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(FrameFixture::writeOptionsFile(dir.path(), {PageA}));
+        ScriptedPrompter prompter;
+        KavimoProgram::Seams seams;
+        seams.prompter = &prompter;
+        seams.controlFactory = [] { return new FakeBrowserControl; };
+        seams.offTheRecord = true;
+        const auto entries = [&] {
+            return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+
+        auto first = std::make_unique<KavimoProgram>(dir.path(), seams);
+        QVERIFY(first->start());
+        first->frame()->showMinimized();
+        QTRY_VERIFY(first->frame()->isMinimized());
+        const QStringList before = entries();
+        const QByteArray options = readBytes(dir.filePath(QStringLiteral("Options.INI")));
+
+        // A second start on the same folder shows and writes nothing; the first comes forward.
+        {
+            KavimoProgram second(dir.path(), seams);
+            QVERIFY(!second.start());
+            QVERIFY(!second.frame());
+        }
+        QTRY_VERIFY(!first->frame()->isMinimized());
+        QVERIFY(prompter.informations.isEmpty());
+        QVERIFY(prompter.errors.isEmpty());
+        QCOMPARE(entries(), before);
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("Options.INI"))), options);
+
+        // Programs on other folders run side by side.
+        FrameFixture other(FrameFixture::Engine::Fake);
+        other.writeOptions({PageB});
+        QVERIFY(other.start().isVisible());
+
+        // The folder is free again once its program has ended.
+        QVERIFY(first->frame()->close());
+        first.reset();
+        KavimoProgram again(dir.path(), seams);
+        QVERIFY(again.start());
+        QVERIFY(again.frame()->isVisible());
+    }
+
     // ------------------------------------------------------------ layout helpers
 
     void addressBoxFollowsTheFrameWidth_data()
@@ -879,6 +1175,8 @@ private slots:
         QCOMPARE(f.prompter.questions,
                  QStringList{"Do You want to Delete the Web Page from History - " + text + " ?"});
         QCOMPARE(f.globals.HistoryChanged, answer);
+        // The label over the tree no longer names a deleted entry.
+        QCOMPARE(frame.historyPage()->HistoryLabel->text(), answer ? QString() : text);
         QStringList after = before;
         if (answer && earlierDay)
             after.remove(0, 2);

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/HistoryModel.h"
+#include "ui/ShownText.h"
 #include "app/store/HistoryStore.h"
 #include "common/LineFile.h"
 
@@ -617,6 +618,32 @@ private slots:
         QCOMPARE(image(dayIndex, QIcon::Normal), day.toImage());
         QCOMPARE(image(pageIndex, QIcon::Normal), page.toImage());
         QCOMPARE(image(pageIndex, QIcon::Selected), selected.toImage());
+    }
+
+    void longEntriesAreShortenedWhereDrawn_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("a usual entry") << 120;
+        QTest::newRow("two megabytes") << 2 * 1024 * 1024;
+    }
+
+    void longEntriesAreShortenedWhereDrawn()
+    {
+        QFETCH(int, length);
+        const QByteArray title(length, 't');
+        const QByteArray entry = title + " - http://a.example/ - 12/10/26 10:11:12";
+        HistoryStore store;
+        CheckedModel checked(store);
+        QVERIFY(store.LoadHistory(historyFile("## 12/10/26\r\n" + entry + "\r\n")));
+        const QModelIndex page = checked.model.indexOf(0, 0);
+        // Kept in full where it is stored and compared; shortened where it is drawn.
+        QCOMPARE(page.data(Qt::EditRole).toString(), QString::fromLatin1(entry));
+        const QString drawn = page.data().toString();
+        QVERIFY(drawn.size() <= ShownText::MaxLength);
+        QCOMPARE(drawn == QString::fromLatin1(entry), entry.size() <= ShownText::MaxLength);
+        QVERIFY(QString::fromLatin1(entry).startsWith(drawn.chopped(1)));
+        QCOMPARE(HistoryStore::addressOfNode(page.data(Qt::EditRole).toString()).trimmed(),
+                 QStringLiteral("http://a.example/"));
     }
 };
 

@@ -138,6 +138,66 @@ private slots:
         QCOMPARE(readBytes(stored), readBytes(Fixture));
     }
 
+    void programPagesAreKeptRelative_data()
+    {
+        QTest::addColumn<QString>("page");     // in memory; %1: the program folder
+        QTest::addColumn<QString>("stored");   // the line written; %1 as above
+        QTest::addColumn<QString>("readBack"); // after the folder moved; %1: its old place, %2: the new
+
+        const QString welcome = QStringLiteral("file://%2/Help/Welcome.htm");
+        QTest::newRow("the welcome page") << "file://%1/Help/Welcome.htm" << "Help/Welcome.htm" << welcome;
+        QTest::newRow("a saved page") << "file://%1/WebPages/Saved Page.htm" << "WebPages/Saved Page.htm"
+                                      << "file://%2/WebPages/Saved Page.htm";
+        QTest::newRow("a web address") << "https://a.example/Help/x" << "https://a.example/Help/x"
+                                       << "https://a.example/Help/x";
+        QTest::newRow("a path as typed") << "%1/Help/Welcome.htm" << "%1/Help/Welcome.htm" << "%1/Help/Welcome.htm";
+        QTest::newRow("a file address spelt otherwise, found again after the move")
+            << "FILE://%1/Help/Welcome.htm" << "FILE://%1/Help/Welcome.htm" << welcome;
+        QTest::newRow("a local file elsewhere") << "file:///etc/hosts" << "file:///etc/hosts" << "file:///etc/hosts";
+        QTest::newRow("an address that reads like a folder") << "www.a.example/Help" << "www.a.example/Help"
+                                                             << "www.a.example/Help";
+        QTest::newRow("written before, at an old place")
+            << "file:///gone/kavimo/Help/Welcome.htm" << "file:///gone/kavimo/Help/Welcome.htm" << welcome;
+        QTest::newRow("a page the help folder does not have")
+            << "file:///gone/kavimo/Help/Other.htm" << "file:///gone/kavimo/Help/Other.htm"
+            << "file:///gone/kavimo/Help/Other.htm";
+    }
+
+    void programPagesAreKeptRelative()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, stored);
+        QFETCH(QString, readBack);
+        const QString before = m_dir->filePath(QStringLiteral("Kavimo"));
+        const QString after = m_dir->filePath(QStringLiteral("Moved/Kavimo"));
+        for (const char *folder : {"Help", "WebPages"})
+            QVERIFY(QDir().mkpath(before + QLatin1Char('/') + QLatin1String(folder)));
+        writeBytes(before + QStringLiteral("/Help/Welcome.htm"), "<title>Welcome</title>");
+        writeBytes(before + QStringLiteral("/WebPages/Saved Page.htm"), "<title>Saved</title>");
+
+        TGlobals g;
+        SavedPlacement frame;
+        prefill(g, frame);
+        g.ProgramFolder = before;
+        g.StartPage1 = g.StartPage4 = g.LastPage = page.arg(before);
+        g.SearchPage = page.arg(before); // not one of the pages kept relative
+        QVERIFY(g.SaveOptions(before + QStringLiteral("/Options.INI"), frame));
+        const QList<QByteArray> lines = fileLines(before + QStringLiteral("/Options.INI"));
+        for (int line : {0, 1, 29})
+            QCOMPARE(QString::fromUtf8(lines.at(line)), stored.arg(before));
+        QCOMPARE(QString::fromUtf8(lines.at(2)), page.arg(before));
+
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Moved"))));
+        QVERIFY(QDir().rename(before, after));
+        TGlobals moved;
+        prefill(moved, frame);
+        moved.ProgramFolder = after;
+        QCOMPARE(moved.LoadOptions(after + QStringLiteral("/Options.INI"), frame), after + QStringLiteral("/Options.INI"));
+        readBack.replace(QStringLiteral("%1"), before).replace(QStringLiteral("%2"), after);
+        for (const QString *field : {&moved.StartPage1, &moved.StartPage4, &moved.LastPage})
+            QCOMPARE(*field, readBack);
+    }
+
     void lineValues_data()
     {
         QTest::addColumn<int>("line");

@@ -10,6 +10,9 @@
 #include "panel/OfflinePage.h"
 #include "panel/WebPagesPage.h"
 #include "browser/BrowserControl.h"
+#include "browser/Downloads.h"
+#include "browser/FindBar.h"
+#include "browser/PageSecurity.h"
 #include "browser/TChildWin1.h"
 #include "browser/WebEngineControl.h"
 
@@ -21,7 +24,13 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -32,6 +41,26 @@
 namespace {
 
 constexpr int kLoadTimeout = 20000;
+
+WebEngineControl *engineOf(TChildWin1 *window)
+{
+    return static_cast<WebEngineControl *>(window->control());
+}
+
+// Clicks the page of control at point as the user's mouse does, once the page has been
+// drawn: only a real click lets a page open a window.
+void userClick(WebEngineControl *control, const QPoint &point)
+{
+    QWidget *view = control->view()->focusProxy();
+    QVERIFY(view);
+    QTest::mouseClick(view, Qt::LeftButton, {}, point);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 } // namespace
 
@@ -313,17 +342,17 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(int, windows);
-        m_server.addHtml(QStringLiteral("/links.html"), QStringLiteral("Links"),
-                         QStringLiteral("<a id=\"l\" target=\"%1\" href=\"/d.html\">open</a>").arg(target));
+        // The link covers the top of the page; the page names itself once it has been drawn.
+        m_server.addHtml(QStringLiteral("/links.html"), QString(),
+                         QStringLiteral("<a id=\"l\" target=\"%1\" href=\"/d.html\" style=\"display:block;height:200px\">"
+                                        "open</a><script>requestAnimationFrame(() => requestAnimationFrame(() =>"
+                                        " document.title = 'Links'));</script>").arg(target));
         FrameFixture f;
         f.writeOptions({page("/links.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
         QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(0)->windowTitle(), QStringLiteral("Links"), kLoadTimeout);
-        // The link is followed as the page's own click on it: a mouse click from outside
-        // may arrive before the engine has laid the page out.
-        auto *control = static_cast<WebEngineControl *>(frame.browserWindows().at(0)->control());
-        control->view()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+        userClick(engineOf(frame.browserWindows().at(0)), QPoint(40, 40));
         waitLoaded(frame, windows);
         TChildWin1 *shown = frame.browserWindows().constLast();
         QTRY_COMPARE_WITH_TIMEOUT(shown->windowTitle(), QStringLiteral("Page D"), kLoadTimeout);
@@ -331,7 +360,234 @@ private slots:
         QCOMPARE(frame.workspace()->AdvOfficeMDITabSet1->tabText(windows - 1), QStringLiteral("Page D"));
         const HistoryDay &today = frame.historyPage()->model()->store().days().at(frame.historyPage()->model()->store().todayDay());
         QTRY_COMPARE_WITH_TIMEOUT(today.pages.filter(QStringLiteral("Page D - ")).size(), 1, kLoadTimeout);
-        QCOMPARE(today.pages.filter(QStringLiteral("Links - ")).size(), 1);
+        QCOMPARE(today.pages.filter(page("/links.html")).size(), 1);
+    }
+
+    void popUpsWithoutAClickAreRefused()
+    {
+        m_server.addHtml(QStringLiteral("/opener.html"), QStringLiteral("Pop-ups"),
+                         QStringLiteral("<script>for (let i = 0; i < 20; ++i) window.open('/popup' + i + '.html');"
+                                        "</script>"));
+        FrameFixture f;
+        f.writeOptions({page("/opener.html")});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Pop-ups"), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(window->notice().contains(QLatin1String("pop-up")), kLoadTimeout);
+        QCOMPARE(frame.browserWindows().size(), 1);
+        QVERIFY(m_server.requests().filter(QStringLiteral("/popup")).isEmpty());
+    }
+
+    void backAndNextFollowTheWindowsHistory()
+    {
+        // The engine goes back only past pages the user left by a click of theirs.
+        m_server.addHtml(QStringLiteral("/walk.html"), QString(),
+                         QStringLiteral("<a href=\"/b.html\" style=\"display:block;height:200px\">on</a>"
+                                        "<script>requestAnimationFrame(() => requestAnimationFrame(() =>"
+                                        " document.title = 'Walk'));</script>"));
+        FrameFixture f;
+        f.writeOptions({page("/walk.html")});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Walk"), kLoadTimeout);
+        QVERIFY(!window->command(QStringLiteral("BackBtn"))->isEnabled());
+        QVERIFY(!window->command(QStringLiteral("FwrdBtn"))->isEnabled());
+        userClick(engineOf(window), QPoint(40, 40));
+        QTRY_COMPARE_WITH_TIMEOUT(window->control()->locationName(), QStringLiteral("Page B"), kLoadTimeout);
+        QTRY_VERIFY(window->command(QStringLiteral("BackBtn"))->isEnabled());
+        QVERIFY(!window->command(QStringLiteral("FwrdBtn"))->isEnabled());
+        QTest::mouseClick(window->button(QStringLiteral("BackBtn")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->control()->locationName(), QStringLiteral("Walk"), kLoadTimeout);
+        QTRY_VERIFY(window->command(QStringLiteral("FwrdBtn"))->isEnabled());
+        QTRY_VERIFY(!window->command(QStringLiteral("BackBtn"))->isEnabled());
+    }
+
+    void findInThePage()
+    {
+        m_server.addHtml(QStringLiteral("/needles.html"), QStringLiteral("Needles"),
+                         QStringLiteral("<p>needle</p><p>hay</p><p>needle</p><p>needle</p>"));
+        FrameFixture f;
+        f.writeOptions({page("/needles.html")});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Needles"), kLoadTimeout);
+        frame.action(QStringLiteral("FindInPage1"))->trigger();
+        window->findBar()->field()->setText(QStringLiteral("needle"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->findBar()->result(), QStringLiteral("1 of 3"), kLoadTimeout);
+        window->findBar()->find();
+        QTRY_COMPARE_WITH_TIMEOUT(window->findBar()->result(), QStringLiteral("2 of 3"), kLoadTimeout);
+        window->findBar()->field()->setText(QStringLiteral("nothing like it"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->findBar()->result(), QStringLiteral("No matches"), kLoadTimeout);
+    }
+
+    void engineAddressesAreRefusedWherever_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("crashes the graphics") << QStringLiteral("chrome://gpucrash");
+        QTest::newRow("hangs the interface") << QStringLiteral("chrome://uithreadhang");
+    }
+
+    void engineAddressesAreRefusedWherever()
+    {
+        QFETCH(QString, address);
+        FrameFixture f;
+        f.writeOptions({page("/a.html"), address});
+        QVERIFY(writeFile(f.folder() + QStringLiteral("/History.Ini"),
+                          "## EARLIER DAY\r\nCrash - " + address.toUtf8() + " - earlier\r\n"));
+        TKavimo1 &frame = f.start();
+        // The start page is refused with a message; the first one opens.
+        waitLoaded(frame, 1);
+        QCOMPARE(f.prompter.errors.size(), 1);
+        QVERIFY2(f.prompter.errors.constFirst().contains(address), qPrintable(f.prompter.errors.constFirst()));
+        // So is the history entry, and the window's own Find with such a search page.
+        frame.historyPage()->TreeView5DblClick(frame.historyPage()->model()->indexOf(0, 0));
+        QCOMPARE(f.prompter.errors.size(), 2);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        window->control()->setHomeAndSearch(QUrl(), QUrl(address));
+        QTest::mouseClick(window->button(QStringLiteral("SearchBtn")), Qt::LeftButton);
+        QCOMPARE(f.prompter.errors.size(), 3);
+        // The program is alive and well: a page still loads.
+        frame.OpenWebPage(page("/c.html"));
+        waitLoaded(frame, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(1)->windowTitle(), QStringLiteral("Page C"), kLoadTimeout);
+        QCOMPARE(window->control()->locationURL(), page("/a.html"));
+    }
+
+    void aLocalPageShowsItsOwnFilesAndReadsNoOthers()
+    {
+        QTemporaryDir pages;
+        QTemporaryDir elsewhere;
+        QVERIFY(pages.isValid() && elsewhere.isValid());
+        const QString secret = elsewhere.filePath(QStringLiteral("secret.txt"));
+        QVERIFY(writeFile(secret, "the secret"));
+        QVERIFY(writeFile(pages.filePath(QStringLiteral("near.txt")), "a file beside the page"));
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(QDir(pages.path()).mkdir(QStringLiteral("Saved_files")));
+        QVERIFY(picture.save(pages.filePath(QStringLiteral("Saved_files/picture.png"))));
+        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved_files/style.css")), "body { background: rgb(0, 128, 0); }"));
+        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved_files/script.js")), "window.ownScript = 'ran';"));
+        const QByteArray secretUrl = QUrl::fromLocalFile(secret).toEncoded();
+        // The page tries every way of reading a local file it knows of, then tells what it
+        // got in its title.
+        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved.htm")), R"(<html><head>
+<link rel="stylesheet" href="Saved_files/style.css"><script src="Saved_files/script.js"></script></head>
+<body><img id="own" src="Saved_files/picture.png"><img id="other" src=")" + secretUrl + R"(">
+<iframe id="frame" src=")" + secretUrl + R"("></iframe>
+<script>
+const got = {};
+const tryRead = (name, promise) => promise.then(t => got[name] = t, () => got[name] = 'refused');
+const xhr = url => new Promise((ok, no) => { const r = new XMLHttpRequest(); r.open('GET', url);
+  r.onload = () => ok(r.responseText); r.onerror = no; r.send(); });
+window.onload = () => Promise.all([
+  tryRead('fetch', fetch(')" + secretUrl + R"(').then(r => r.text())),
+  tryRead('xhr', xhr(')" + secretUrl + R"(')),
+  tryRead('near', xhr('near.txt')),
+  new Promise(ok => setTimeout(ok, 300)),
+]).then(() => {
+  let frame = 'refused';
+  try { frame = document.getElementById('frame').contentDocument.body.innerText || 'refused'; } catch (e) {}
+  document.title = JSON.stringify({own: document.getElementById('own').naturalWidth,
+    other: document.getElementById('other').naturalWidth, style: getComputedStyle(document.body).backgroundColor,
+    script: window.ownScript || '', fetch: got.fetch, xhr: got.xhr, near: got.near, frame: frame});
+});
+</script></body></html>)"));
+        FrameFixture f;
+        f.writeOptions({QUrl::fromLocalFile(pages.filePath(QStringLiteral("Saved.htm"))).toString()});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->windowTitle().startsWith(QLatin1Char('{')), kLoadTimeout);
+        const char *expected = R"js({"own":20,"other":0,"style":"rgb(0, 128, 0)","script":"ran",)js"
+                               R"js("fetch":"refused","xhr":"refused","near":"refused","frame":"refused"})js";
+        QCOMPARE(window->windowTitle(), QString::fromUtf8(expected));
+    }
+
+    void aLocalPageSendsNothingThroughAWindowItOpens()
+    {
+        // Whatever a local page puts in the address of a window it opens stays in: the new
+        // window's page is the engine's own request, with the local page's limits.
+        QTemporaryDir pages;
+        QVERIFY(pages.isValid());
+        const QString path = pages.filePath(QStringLiteral("Steal.htm"));
+        QVERIFY(writeFile(path, "<title>Steal</title><script>window.open('" + m_server.url("/steal?data").toEncoded()
+                                    + "');</script>"));
+        QWebEngineProfile profile;
+        PageSecurity security;
+        security.protect(&profile);
+        WebEngineControl opener(&profile);
+        QList<WebEngineControl *> opened;
+        // Every window the page asks for is given, click or not: the engine itself must
+        // keep the page from reaching the network through it.
+        opener.setWindowOpener([&](const QUrl &, bool) {
+            opened << new WebEngineControl(&profile);
+            return opened.constLast();
+        });
+        opener.resize(400, 300);
+        opener.show();
+        QSignalSpy loaded(&opener, &BrowserControl::navigateComplete);
+        opener.navigate(QUrl::fromLocalFile(path));
+        QVERIFY(loaded.wait(kLoadTimeout));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, kLoadTimeout);
+        QSignalSpy openedLoaded(opened.constFirst(), &BrowserControl::navigateComplete);
+        QVERIFY(openedLoaded.size() > 0 || openedLoaded.wait(kLoadTimeout));
+        QVERIFY(m_server.requests().filter(QStringLiteral("/steal")).isEmpty());
+        qDeleteAll(opened);
+    }
+
+    void downloads_data()
+    {
+        QTest::addColumn<bool>("writable"); // the chosen place can be written
+        QTest::addColumn<bool>("typed");    // the file's address opened in a window of its own
+        QTest::newRow("saved where the user chose") << true << false;
+        QTest::newRow("a place that cannot be written") << false << false;
+        QTest::newRow("typed in, saved where the user chose") << true << true;
+    }
+
+    void downloads()
+    {
+        QFETCH(bool, writable);
+        QFETCH(bool, typed);
+        const QByteArray archive = "PK\x03\x04 not really a zip, but served as one";
+        m_server.addPage(QStringLiteral("/archive.zip"), archive, "application/zip");
+        m_server.addHtml(QStringLiteral("/files.html"), QStringLiteral("Files"),
+                         QStringLiteral("<a id=\"l\" href=\"/archive.zip\">the archive</a>"));
+        QTemporaryDir target;
+        QVERIFY(target.isValid());
+        QVERIFY(writeFile(target.filePath(QStringLiteral("plain")), "a file, not a folder"));
+        const QString path = writable ? target.filePath(QStringLiteral("archive.zip"))
+                                      : target.filePath(QStringLiteral("plain/archive.zip"));
+        FrameFixture f;
+        f.writeOptions({page("/files.html")});
+        f.prompter.fileName = path;
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Files"), kLoadTimeout);
+        if (typed)
+            frame.OpenWebPage(page("/archive.zip"));
+        else
+            engineOf(window)->view()->page()->runJavaScript(QStringLiteral("document.getElementById('l').click()"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.prompter.suggestedPaths.size(), 1, kLoadTimeout);
+        QCOMPARE(f.prompter.suggestedPaths.constFirst(), Downloads::userDownloadFolder() + QStringLiteral("/archive.zip"));
+        if (writable) {
+            QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(path).size(), qint64(archive.size()), kLoadTimeout);
+            QFile saved(path);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), archive);
+            QVERIFY(f.prompter.errors.isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.prompter.errors.size(), 1, kLoadTimeout);
+            const QString error = f.prompter.errors.constFirst();
+            QVERIFY2(error.startsWith(QStringLiteral("The download of ") + page("/archive.zip")), qPrintable(error));
+            QVERIFY2(error.contains(path), qPrintable(error));
+        }
+        // The page stays as it was; a window opened for the file alone goes.
+        QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().size(), 1, kLoadTimeout);
+        QCOMPARE(window->control()->locationURL(), page("/files.html"));
     }
 };
 

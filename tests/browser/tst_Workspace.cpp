@@ -3,16 +3,25 @@
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
 #include "app/store/Globals.h"
+#include "browser/FindBar.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/TChildWin1.h"
+#include "browser/WindowToolbar.h"
 #include "browser/Workspace.h"
+#include "ui/ShownText.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -20,6 +29,10 @@ FakeBrowserControl *fakeOf(TChildWin1 *window)
 {
     return qobject_cast<FakeBrowserControl *>(window->control());
 }
+
+// The eleven commands of a browser window's toolbar, in order.
+const QStringList WindowCommands{"BackBtn", "FwrdBtn", "StopBtn", "HomeBtn", "RefreshBtn", "SearchBtn",
+                                 "SaveBtn", "PrintBtn", "CaptureBtn", "PropTBtn", "HelpBtn"};
 
 } // namespace
 
@@ -43,7 +56,11 @@ class TestWorkspace : public QObject
             frame.onOpen = [this](const QString &url) { workspace.OpenWebPage(url); };
             workspace.resize(900, 700);
             workspace.show();
+            // As the frame is once it is up: messages are shown at once.
+            exposed = QTest::qWaitForWindowExposed(&workspace);
         }
+
+        bool exposed = false;
 
         TChildWin1 *open(const QString &url, const QString &title = QString())
         {
@@ -75,6 +92,7 @@ private slots:
     void aWindowGetsItsTileWithItsFirstPage()
     {
         Setup s;
+        QSignalSpy active(&s.workspace, &Workspace::activeTileChanged);
         TChildWin1 *a = s.open(QStringLiteral("http://a.example/"));
         // Until its page arrives the window has a tab with the address, and no tile.
         QCOMPARE(s.tabs(), QStringList{QStringLiteral("http://a.example/")});
@@ -86,6 +104,8 @@ private slots:
         QCOMPARE(s.tiles(), QStringList{QStringLiteral("Page A")});
         QCOMPARE(s.workspace.tiles()->TileIndex(a), 0);
         QCOMPARE(s.workspace.tiles()->windowOfTile(0), a);
+        // The active window's new tile is the one the tiles and the address box show.
+        QCOMPARE(active.constLast().at(0).toInt(), 0);
     }
 
     void viewsFollowWhicheverWindowCloses_data()
@@ -145,10 +165,13 @@ private slots:
         QCOMPARE(completed.at(0), (QVariantList{QStringLiteral("Page A"), QStringLiteral("http://a.example/")}));
         QCOMPARE(status.constLast().at(0).toString(), QStringLiteral("Page A - http://a.example/"));
 
-        // A page asking for a window of its own gets one through the workspace.
-        emit fakeOf(a)->newWindowRequested(QStringLiteral("http://popup.example/"));
+        // A page asking for a window of its own (on the user's click) gets one through
+        // the workspace, and the new window's control takes over the request.
+        FakeBrowserControl *opened = fakeOf(a)->requestWindow(QStringLiteral("http://popup.example/"), true);
         QCOMPARE(s.workspace.browserWindows().size(), 2);
         QCOMPARE(s.tabs().constLast(), QStringLiteral("http://popup.example/"));
+        QCOMPARE(opened, fakeOf(s.workspace.browserWindows().constLast()));
+        QCOMPARE(opened->calls, QStringList{QStringLiteral("adopt http://popup.example/")});
 
         a->HelpBtnClick();
         QCOMPARE(s.frame.helpPages, QStringList{QStringLiteral("web_browser_window.htm")});
@@ -172,6 +195,339 @@ private slots:
         const QRect left = a->parentWidget()->geometry();
         QCOMPARE(left.topLeft(), QPoint(0, 0));
         QCOMPARE(left.width(), s.workspace.MdiArea->viewport()->width() / 2);
+    }
+
+    void theActiveWindowsTabIsTheChosenOne_data()
+    {
+        QTest::addColumn<QList<int>>("clicks"); // the tabs clicked, in order
+
+        QTest::newRow("the last, then the one before it") << QList<int>{9, 8};
+        QTest::newRow("back tab by tab") << QList<int>{8, 7, 6, 5, 4};
+    }
+
+    void theActiveWindowsTabIsTheChosenOne()
+    {
+        QFETCH(QList<int>, clicks);
+        Setup s;
+        // Ten windows in a narrow area: the tab bar scrolls, showing the last one opened.
+        s.workspace.resize(420, 500);
+        QList<TChildWin1 *> windows;
+        for (int i = 0; i < 10; ++i)
+            windows << s.open(QStringLiteral("http://p%1.example/").arg(i), QStringLiteral("Page number %1").arg(i));
+        QTabBar *tabs = s.workspace.AdvOfficeMDITabSet1;
+        QTRY_VERIFY(tabs->tabRect(0).left() < 0);
+        for (int tab : clicks) {
+            // The user clicks the tab where it is now: the bar may have scrolled since.
+            const QRect rect = tabs->tabRect(tab);
+            QVERIFY2(rect.center().x() > 0 && rect.center().x() < tabs->width() - 40,
+                     qPrintable(QStringLiteral("tab %1 is out of view").arg(tab)));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, rect.center());
+            QCOMPARE(s.workspace.activeBrowserWindow(), windows.at(tab));
+            QCOMPARE(tabs->currentIndex(), tab);
+        }
+    }
+
+    void statusFollowsTheActiveWindow()
+    {
+        Setup s;
+        QSignalSpy status(&s.workspace, &Workspace::statusTextChanged);
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"), QStringLiteral("Page A"));
+        TChildWin1 *b = s.open(QStringLiteral("http://b.example/"));
+        QCOMPARE(s.workspace.activeBrowserWindow(), b);
+        status.clear();
+        // A window in the background that finishes its page leaves the status alone.
+        fakeOf(a)->load(QStringLiteral("Page A again"), QStringLiteral("http://a.example/again"));
+        QVERIFY(status.isEmpty());
+        fakeOf(b)->load(QStringLiteral("Page B"), QStringLiteral("http://b.example/"));
+        QCOMPARE(status.constLast().at(0).toString(), QStringLiteral("Page B - http://b.example/"));
+        s.workspace.showWindow(a);
+        QCOMPARE(status.constLast().at(0).toString(), QStringLiteral("        Page A again - http://a.example/again"));
+
+        // With the last window gone there is nothing to describe.
+        qobject_cast<QMdiSubWindow *>(a->parentWidget())->close();
+        QVERIFY(status.constLast().at(0).toString() != QString());
+        qobject_cast<QMdiSubWindow *>(b->parentWidget())->close();
+        QCOMPARE(status.constLast().at(0).toString(), QString());
+    }
+
+    void loadingAndHistoryShowOnTheToolbar()
+    {
+        Setup s;
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"));
+        FakeBrowserControl *control = fakeOf(a);
+        const auto enabled = [a](const char *name) { return a->command(QLatin1String(name))->isEnabled(); };
+        // Nowhere to go back or forward to, nothing to stop.
+        QVERIFY(!enabled("BackBtn"));
+        QVERIFY(!enabled("FwrdBtn"));
+        QVERIFY(!enabled("StopBtn"));
+        QVERIFY(enabled("RefreshBtn"));
+        QVERIFY(a->progressBar()->isHidden());
+
+        control->startLoading(40);
+        QVERIFY(a->progressBar()->isVisible());
+        QCOMPARE(a->progressBar()->value(), 40);
+        QVERIFY(enabled("StopBtn"));
+        QVERIFY(!enabled("RefreshBtn"));
+
+        control->load(QStringLiteral("Page A"), QStringLiteral("http://a.example/"));
+        QVERIFY(a->progressBar()->isHidden());
+        QVERIFY(!enabled("StopBtn"));
+        QVERIFY(enabled("RefreshBtn"));
+
+        control->setHistory(true, false);
+        QVERIFY(enabled("BackBtn"));
+        QVERIFY(!enabled("FwrdBtn"));
+        QTest::mouseClick(a->button(QStringLiteral("BackBtn")), Qt::LeftButton);
+        control->setHistory(false, true);
+        QVERIFY(!enabled("BackBtn"));
+        QTest::mouseClick(a->button(QStringLiteral("FwrdBtn")), Qt::LeftButton);
+        QCOMPARE(control->calls.filter(QRegularExpression(QStringLiteral("^(back|forward)$"))),
+                 QStringList({"back", "forward"}));
+    }
+
+    void everyCommandCanBeReachedAtAnyWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("captions");  // the buttons show their captions
+        QTest::addColumn<bool>("overflow");  // some commands are in the "»" menu
+
+        QTest::newRow("the designed width") << 780 << true << false;
+        QTest::newRow("narrower: pictures only") << 420 << false << false;
+        QTest::newRow("a quarter of the frame") << 230 << false << true;
+        QTest::newRow("very narrow") << 60 << false << true;
+    }
+
+    void everyCommandCanBeReachedAtAnyWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, captions);
+        QFETCH(bool, overflow);
+        Setup s;
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"), QStringLiteral("Page A"));
+        auto *sub = qobject_cast<QMdiSubWindow *>(a->parentWidget());
+        sub->resize(width + (sub->width() - a->width()), 400);
+        QTRY_COMPARE(a->width(), width);
+        WindowToolbar *toolbar = a->toolbar();
+
+        QStringList shown;
+        QStringList overflowed;
+        for (const QString &name : WindowCommands) {
+            QToolButton *button = a->button(name);
+            if (button->isVisible()) {
+                shown << name;
+                // A shown button lies wholly inside the window.
+                QVERIFY2(button->geometry().right() < toolbar->width(), qPrintable(name));
+                QCOMPARE(button->toolButtonStyle(),
+                         captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+            }
+        }
+        for (QAction *command : toolbar->overflowed())
+            overflowed << command->objectName();
+        QCOMPARE(shown + overflowed, WindowCommands);
+        QCOMPARE(!overflowed.isEmpty(), overflow);
+        QCOMPARE(toolbar->overflowButton()->isVisible(), overflow);
+        if (!overflow)
+            return;
+        QVERIFY(toolbar->overflowButton()->geometry().right() < toolbar->width());
+        // The "»" menu offers the rest, and they work from there.
+        QMenu *menu = toolbar->overflowButton()->menu();
+        menu->popup(toolbar->mapToGlobal(QPoint(0, toolbar->height())));
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions(), toolbar->overflowed());
+        menu->actions().constLast()->trigger(); // Help
+        menu->hide();
+        QCOMPARE(s.frame.helpPages, QStringList{QStringLiteral("web_browser_window.htm")});
+    }
+
+    void findBarFindsInThePage()
+    {
+        Setup s;
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"), QStringLiteral("Page A"));
+        FakeBrowserControl *control = fakeOf(a);
+        control->matches = 3;
+        FindBar *bar = a->findBar();
+        QVERIFY(bar->isHidden());
+        s.frame.action(QStringLiteral("FindInPage1"))->trigger();
+        QVERIFY(bar->isVisible());
+        QTRY_VERIFY(bar->field()->hasFocus());
+
+        control->calls.clear();
+        QTest::keyClicks(bar->field(), QStringLiteral("ab"));
+        QTest::keyClick(bar->field(), Qt::Key_Return);
+        QTest::keyClick(bar->field(), Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(control->calls, QStringList({"find a", "find ab", "find ab", "find ab backward"}));
+        QCOMPARE(bar->result(), QStringLiteral("1 of 3"));
+        control->matches = 0;
+        QTest::keyClick(bar->field(), Qt::Key_Return);
+        QCOMPARE(bar->result(), QStringLiteral("No matches"));
+
+        // Escape puts the bar away and clears the page's marks.
+        control->calls.clear();
+        QTest::keyClick(bar->field(), Qt::Key_Escape);
+        QVERIFY(bar->isHidden());
+        QCOMPARE(control->calls, QStringList{QStringLiteral("find ")});
+    }
+
+    void keysActOnTheActiveWindow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("history"); // Back and Next have somewhere to go
+        QTest::addColumn<QStringList>("calls");
+
+        QTest::newRow("Refresh") << "Refresh1" << false << QStringList{"reload"};
+        QTest::newRow("Back") << "Back1" << true << QStringList{"back"};
+        QTest::newRow("Next") << "Forward1" << true << QStringList{"forward"};
+        QTest::newRow("Back with nowhere to go") << "Back1" << false << QStringList{};
+        QTest::newRow("Next with nowhere to go") << "Forward1" << false << QStringList{};
+    }
+
+    void keysActOnTheActiveWindow()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, history);
+        QFETCH(QStringList, calls);
+        Setup s;
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"), QStringLiteral("Page A"));
+        TChildWin1 *b = s.open(QStringLiteral("http://b.example/"), QStringLiteral("Page B"));
+        for (TChildWin1 *window : {a, b}) {
+            fakeOf(window)->setHistory(history, history);
+            fakeOf(window)->calls.clear();
+        }
+        s.workspace.showWindow(a);
+        QVERIFY(s.frame.action(command)->isEnabled());
+        s.frame.action(command)->trigger();
+        QCOMPARE(fakeOf(a)->calls, calls);
+        QCOMPARE(fakeOf(b)->calls, QStringList());
+
+        // The window's own close key closes the active window only.
+        s.frame.action(QStringLiteral("CloseWindow1"))->trigger();
+        QCOMPARE(s.workspace.browserWindows(), QList<TChildWin1 *>{b});
+    }
+
+    void pagesAskingForWindows_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("userInitiated");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("notice"); // the asking window tells of a blocked pop-up
+        QTest::addColumn<bool>("error");
+
+        QTest::newRow("a link the user clicked") << "http://b.example/" << true << true << false << false;
+        QTest::newRow("a script's window without a click") << "http://b.example/" << false << false << true << false;
+        QTest::newRow("an engine page, clicked") << "chrome://gpucrash" << true << false << false << true;
+        QTest::newRow("a script address, clicked") << "javascript:alert(1)" << true << false << false << true;
+    }
+
+    void pagesAskingForWindows()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, userInitiated);
+        QFETCH(bool, opened);
+        QFETCH(bool, notice);
+        QFETCH(bool, error);
+        Setup s;
+        QVERIFY(s.exposed);
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"), QStringLiteral("Page A"));
+        FakeBrowserControl *control = fakeOf(a)->requestWindow(address, userInitiated);
+        QCOMPARE(control != nullptr, opened);
+        QCOMPARE(s.workspace.browserWindows().size(), opened ? 2 : 1);
+        if (opened)
+            QCOMPARE(control->calls, QStringList{"adopt " + address}); // nothing else loaded
+        QCOMPARE(!a->notice().isEmpty(), notice);
+        if (notice)
+            QVERIFY2(a->notice().contains(address), qPrintable(a->notice()));
+        QCOMPARE(s.prompter.errors.size(), error ? 1 : 0);
+        // The next page of the window takes the notice away.
+        fakeOf(a)->startLoading(10);
+        QVERIFY(a->notice().isEmpty());
+    }
+
+    void onlyAddressesAUserNeedsOpen_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opens");
+
+        QTest::newRow("http") << "http://a.example/" << true;
+        QTest::newRow("https") << "https://a.example/" << true;
+        QTest::newRow("as typed") << "a.example" << true;
+        QTest::newRow("a local file") << "file:///tmp/page.htm" << true;
+        QTest::newRow("a local path") << "/tmp/page.htm" << true;
+        QTest::newRow("data") << "data:text/html,<b>hi</b>" << true;
+        QTest::newRow("the blank page") << "about:blank" << true;
+        QTest::newRow("the source of a page") << "view-source:http://a.example/" << true;
+        QTest::newRow("crashes the browser") << "chrome://inducebrowsercrashforrealz" << false;
+        QTest::newRow("crashes the graphics") << "chrome://gpucrash" << false;
+        QTest::newRow("hangs the interface") << "chrome://uithreadhang" << false;
+        QTest::newRow("hangs the graphics, in capitals") << "CHROME://GPUHANG" << false;
+        QTest::newRow("an engine page as about:") << "about:gpu" << false;
+        QTest::newRow("the source of an engine page") << "view-source:chrome://crash" << false;
+        QTest::newRow("a script") << "javascript:alert(1)" << false;
+        QTest::newRow("no address at all") << "two words" << false;
+        QTest::newRow("too long") << "http://a.example/" + QString(3 * 1024 * 1024, 'x') << false;
+    }
+
+    void onlyAddressesAUserNeedsOpen()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, opens);
+        Setup s;
+        QVERIFY(s.exposed);
+        TChildWin1 *first = s.open(QStringLiteral("http://first.example/"), QStringLiteral("First"));
+        // Replacing the active window: a refused address leaves it where it is.
+        s.globals.OpenInNewWindow = false;
+        s.workspace.OpenWebPage(address);
+        QCOMPARE(s.workspace.browserWindows().size(), 1);
+        QCOMPARE(s.workspace.browserWindows().constFirst() == first, !opens);
+        QCOMPARE(s.prompter.errors.size(), opens ? 0 : 1);
+        if (!opens) {
+            QVERIFY2(s.prompter.errors.constFirst().size() < 1000, "the message shows a shortened address");
+            return;
+        }
+        QCOMPARE(fakeOf(s.workspace.browserWindows().constFirst())->calls.filter(QStringLiteral("navigate ")).size(), 1);
+    }
+
+    void emptyAddressesOpenNothing()
+    {
+        Setup s;
+        for (const QString &address : {QString(), QStringLiteral("   ")})
+            s.workspace.OpenWebPage(address);
+        QVERIFY(s.workspace.browserWindows().isEmpty());
+        QVERIFY(s.prompter.errors.isEmpty());
+    }
+
+    void longTitlesAndAddressesAreShortenedWhereDrawn_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("address");
+
+        const QString longTitle = QStringLiteral("Title ") + QString(2 * 1024 * 1024, QLatin1Char('t'));
+        const QString longAddress = QStringLiteral("http://a.example/") + QString(1024 * 1024, QLatin1Char('a'));
+        QTest::newRow("a long title") << longTitle << QStringLiteral("http://a.example/");
+        QTest::newRow("a long address without a title") << longAddress << longAddress;
+    }
+
+    void longTitlesAndAddressesAreShortenedWhereDrawn()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, address);
+        Setup s;
+        QSignalSpy status(&s.workspace, &Workspace::statusTextChanged);
+        TChildWin1 *a = s.open(address, title);
+        const auto drawn = [](const QString &text) { return text.size() <= ShownText::MaxLength; };
+        QVERIFY(drawn(a->windowTitle()));
+        QVERIFY(drawn(s.workspace.AdvOfficeMDITabSet1->tabText(0)));
+        QVERIFY(drawn(s.workspace.AdvOfficeMDITabSet1->tabToolTip(0)));
+        QVERIFY(drawn(s.workspace.tiles()->index(0, 0).data().toString()));
+        // The status bar shows the title and the address, each shortened.
+        QVERIFY(status.constLast().at(0).toString().size() < 3 * ShownText::MaxLength);
+        QVERIFY(s.workspace.tiles()->index(0, 0).data().toString().startsWith(title.left(100)));
+        // Kept and compared in full.
+        QCOMPARE(a->caption(), title);
+        QCOMPARE(s.workspace.tiles()->index(0, 0).data(Qt::EditRole).toString(), title);
+        s.open(QStringLiteral("http://b.example/"), QStringLiteral("Page B"));
+        QVERIFY(!s.workspace.ShowWindowByCaption(a->windowTitle()));
+        QVERIFY(s.workspace.ShowWindowByCaption(title));
+        QCOMPARE(s.workspace.activeBrowserWindow(), a);
     }
 
     void listRunMarkGoesToTheNextWindowOnly()

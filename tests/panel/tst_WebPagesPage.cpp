@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(s.workspace.pages()->rowOf(loading), 3);
 
         // The tabs still bring forward the window they name.
-        s.workspace.AdvOfficeMDITabSet1->tabBarClicked(0);
+        QTabBar *tabs = s.workspace.AdvOfficeMDITabSet1;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         QCOMPARE(s.workspace.activeBrowserWindow()->pageCaption(), order.at(0));
     }
 

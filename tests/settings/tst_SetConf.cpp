@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 #include "app/HistoryPage.h"
 #include "browser/TChildWin1.h"
+#include "browser/WindowToolbar.h"
 #include "browser/Workspace.h"
 #include "settings/TQuikTips1.h"
 #include "settings/TSetConf1.h"
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(frame.historyPage()->TreeView5->font().pointSize(), 13);
         // The browser window, without waiting for it to be activated again.
         QCOMPARE(window->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
-        QVERIFY(window->findChild<QToolBar *>()->styleSheet().contains(QLatin1String("#abcdef")));
+        QVERIFY(window->toolbar()->styleSheet().contains(QLatin1String("#abcdef")));
         // The showing tips window, whose buttons wear the new face.
         QVERIFY(tips->styleSheet().contains(QLatin1String("#abcdef")));
         const QImage next = tips->OKBtn1->grab().toImage();

@@ -17,6 +17,10 @@ public:
     QString title;
     QString address;
     QImage shown; // what picture() gives: the page as it is shown
+    bool back = false;    // what canGoBack() answers
+    bool forward = false; // what canGoForward() answers
+    bool loading = false;
+    int matches = 0;      // what findText() reports
 
     void navigate(const QUrl &url) override { calls << QStringLiteral("navigate ") + url.toString(); }
     void goBack() override { calls << QStringLiteral("back"); }
@@ -34,10 +38,49 @@ public:
     QString locationName() const override { return title; }
     QString locationURL() const override { return address; }
     QImage picture() override { return shown; }
+    bool canGoBack() const override { return back; }
+    bool canGoForward() const override { return forward; }
+    bool isLoading() const override { return loading; }
+    void findText(const QString &text, bool backward, FindCallback done) override
+    {
+        calls << QStringLiteral("find ") + text + (backward ? QStringLiteral(" backward") : QString());
+        if (done)
+            done(matches, matches > 0 ? 1 : 0);
+    }
+
+    // Plays a load that has started and come percent of the way.
+    void startLoading(int percent)
+    {
+        loading = true;
+        emit loadingChanged(true);
+        emit loadProgress(percent);
+    }
+
+    // Plays a change of where Back and Next can go.
+    void setHistory(bool canBack, bool canForward)
+    {
+        back = canBack;
+        forward = canForward;
+        emit historyChanged();
+    }
+
+    // Plays the page asking for a window of its own; the control that was handed the
+    // request records it as "adopt <address>". Null when the request was refused.
+    FakeBrowserControl *requestWindow(const QString &pageAddress, bool userInitiated)
+    {
+        auto *control = qobject_cast<FakeBrowserControl *>(openWindow(QUrl(pageAddress), userInitiated));
+        if (control)
+            control->calls << QStringLiteral("adopt ") + pageAddress;
+        return control;
+    }
 
     // Plays a completed load of a page.
     void load(const QString &pageTitle, const QString &pageAddress)
     {
+        if (loading) {
+            loading = false;
+            emit loadingChanged(false);
+        }
         title = pageTitle;
         address = pageAddress;
         emit titleChanged();

@@ -24,6 +24,7 @@ public:
     QStringList fileTitles;      // titles of the file-open dialogs shown
     QList<QColor> colorsShown;   // what each colour dialog was opened with
     QList<QFont> fontsShown;     // what each font dialog was opened with
+    QStringList suggestedPaths;  // what the save dialogs proposed
 
     bool question(const QString &text) override
     {
@@ -43,7 +44,6 @@ public:
         fileTitles << title;
         return fileName;
     }
-    QString saveFileName(const QString &, const QString &) override { return fileName; }
     QColor chooseColor(const QColor &initial) override
     {
         colorsShown << initial;
@@ -55,5 +55,10 @@ public:
         if (font)
             chosen = *font;
         return font.has_value();
+    }
+    QString saveFileName(const QString &suggestedPath, const QString &) override
+    {
+        suggestedPaths << suggestedPath;
+        return fileName;
     }
 };

@@ -2,7 +2,9 @@
 
 #include "common/LineFile.h"
 
+#include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -167,6 +169,47 @@ bool writeUnlessReadInPart(const QString &path, const QStringList &lines,
     return LineFile::write(path, lines, error);
 }
 
+// The program's own pages (the welcome page, the help, saved pages) are kept relative to
+// the program folder, "Help/Welcome.htm", so that a moved program folder still finds
+// them. Only the form the program itself gives such a page is shortened: an address the
+// user typed is kept as typed.
+QString storedPage(const QString &page, const QString &folder)
+{
+    const QUrl url(page);
+    if (folder.isEmpty() || !url.isLocalFile())
+        return page;
+    const QString path = url.toLocalFile();
+    const QString prefix = folder + QLatin1Char('/');
+    if (!path.startsWith(prefix) || path.size() == prefix.size() || QUrl::fromLocalFile(path).toString() != page)
+        return page;
+    return path.mid(prefix.size());
+}
+
+QString pageFromStored(const QString &line, const QString &folder)
+{
+    if (folder.isEmpty() || line.isEmpty())
+        return line;
+    if (!line.startsWith(QLatin1Char('/')) && !line.contains(QLatin1Char(':'))) {
+        // A relative path under one of the program's own folders ("Help/...").
+        const QStringList steps = line.split(QLatin1Char('/'));
+        if (steps.size() > 1 && !steps.contains(QLatin1String("..")) && !steps.first().isEmpty()
+            && QFileInfo(folder + QLatin1Char('/') + steps.first()).isDir())
+            return QUrl::fromLocalFile(folder + QLatin1Char('/') + line).toString();
+        return line;
+    }
+    // Written before the program kept its pages relative: a page of a help folder that
+    // is gone is the same page of this program's help folder.
+    const QUrl url(line);
+    if (url.isLocalFile()) {
+        const QString path = url.toLocalFile();
+        const qsizetype help = path.lastIndexOf(QLatin1String("/Help/"));
+        const QString moved = folder + path.mid(help);
+        if (help >= 0 && !QFileInfo::exists(path) && QFileInfo(moved).isFile())
+            return QUrl::fromLocalFile(moved).toString();
+    }
+    return line;
+}
+
 } // namespace
 
 QString TGlobals::RealText(double value)
@@ -256,8 +299,10 @@ QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
             ShowTipsAtStart = false;
             ShowButtonsAtStart = false;
         }
-        if (i >= lines.size())
-            return {};
+        if (i >= lines.size()) {
+            complete = false;
+            break;
+        }
         const QString &line = lines.at(i);
         const bool ok = std::visit(
             Overloaded{
@@ -293,6 +338,8 @@ QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
         // stopping here would lose the mail addresses, font and flags at the next save.
         complete = complete && ok;
     }
+    for (QString *page : {&StartPage1, &StartPage2, &StartPage3, &StartPage4, &LastPage})
+        *page = pageFromStored(*page, ProgramFolder);
     return complete ? path : QString();
 }
 
@@ -303,7 +350,11 @@ bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame,
     for (const auto &slot : optionLines(*this, frame)) {
         lines << std::visit(
             Overloaded{
-                [](const QString *field) { return *field; },
+                [this](const QString *field) {
+                    const bool page = field == &StartPage1 || field == &StartPage2 || field == &StartPage3
+                        || field == &StartPage4 || field == &LastPage;
+                    return page ? storedPage(*field, ProgramFolder) : *field;
+                },
                 [](const qint32 *field) { return QString::number(*field); },
                 [](const double *field) { return formatReal(*field); },
                 [](const bool *field) {

@@ -114,9 +114,12 @@ public:
     // lines after it are still read; the fields of lines missing at the end are left as
     // they were too. Returns path when the file existed and each of its 36 lines gave
     // its value, else an empty string (a missing file, one that ends early, a bad line).
+    // The start pages and LastPage, kept relative to ProgramFolder when they are pages
+    // of the program's own folders, are read back as file: addresses in ProgramFolder.
     QString LoadOptions(const QString &path, SavedPlacement &frame);
     // Writes Options.INI at path (36 lines) atomically; false when it could not, and
-    // *error (when given) says why. An Options.INI that LoadOptions read only in part
+    // *error (when given) says why. A start page or LastPage that is a file: address in
+    // ProgramFolder, as the program makes them, is written relative to it. An Options.INI that LoadOptions read only in part
     // (larger than LineFile's size limit) is not rewritten.
     bool SaveOptions(const QString &path, const SavedPlacement &frame,
                      QString *error = nullptr) const;
