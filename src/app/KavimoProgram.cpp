@@ -21,6 +21,8 @@
 #include <QQuickWindow>
 #include <QWebEngineProfile>
 
+#include <malloc.h>
+
 void KavimoProgram::prepareEngine()
 {
     HelpScheme::registerScheme();
@@ -44,6 +46,12 @@ void KavimoProgram::prepareEngine()
         if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
             qputenv("QT_XCB_GL_INTEGRATION", "none");
     }
+
+    // Each window's page pictures are large buffers made and freed as pages are drawn.
+    // Kept in mappings of their own they go back to the system when freed; the C
+    // library would otherwise move them into the heap after the first large buffer it
+    // freed, where they stay as holes that grow the program with every window.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
 KavimoProgram::KavimoProgram(const QString &programFolder)

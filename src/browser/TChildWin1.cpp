@@ -61,7 +61,6 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     , m_toolbar(new WindowToolbar(this))
     , m_progress(new QProgressBar(this))
     , m_notice(new QLabel(this))
-    , m_findBar(new FindBar(control, this))
     , m_caption(globals.PendingURL)
 {
     setWindowCaption(m_caption);
@@ -103,7 +102,6 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     layout->addWidget(m_notice);
     m_control->setParent(this);
     layout->addWidget(m_control, 1);
-    layout->addWidget(m_findBar);
     setFocusProxy(m_control);
 
     connect(m_control, &BrowserControl::titleChanged, this, &TChildWin1::TitleChange);
@@ -133,6 +131,16 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
 QToolButton *TChildWin1::button(const QString &name) const
 {
     return m_toolbar->findChild<QToolButton *>(name);
+}
+
+FindBar *TChildWin1::findBar()
+{
+    // Made when first asked for: most windows never search their page.
+    if (!m_findBar) {
+        m_findBar = new FindBar(m_control, this);
+        static_cast<QVBoxLayout *>(layout())->addWidget(m_findBar);
+    }
+    return m_findBar;
 }
 
 QAction *TChildWin1::command(const QString &name) const

@@ -50,7 +50,8 @@ public:
     // The command of a toolbar button by the button's name ("BackBtn", "RefreshBtn").
     QAction *command(const QString &name) const;
     WindowToolbar *toolbar() const { return m_toolbar; }
-    FindBar *findBar() const { return m_findBar; }
+    // The bar that finds text in the page, hidden until opened.
+    FindBar *findBar();
     QProgressBar *progressBar() const { return m_progress; }
 
     // Shows a line over the page telling what was kept from it (a blocked pop-up); the
@@ -116,7 +117,7 @@ private:
     WindowToolbar *m_toolbar;
     QProgressBar *m_progress;
     QLabel *m_notice;
-    FindBar *m_findBar;
+    FindBar *m_findBar = nullptr;
     QString m_caption;
     QString m_windowCaption;
     bool m_hasPage = false;

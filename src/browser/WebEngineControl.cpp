@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
-#include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -211,14 +210,16 @@ QImage WebEngineControl::picture()
     return m_view->grab().toImage();
 }
 
+// The engine's own Back and Forward know; asking the page's history instead would make
+// the engine set up the page before its first load, in a process of its own.
 bool WebEngineControl::canGoBack() const
 {
-    return m_page->history()->canGoBack();
+    return m_page->action(QWebEnginePage::Back)->isEnabled();
 }
 
 bool WebEngineControl::canGoForward() const
 {
-    return m_page->history()->canGoForward();
+    return m_page->action(QWebEnginePage::Forward)->isEnabled();
 }
 
 bool WebEngineControl::isLoading() const

@@ -7,13 +7,21 @@
 #include <QStyle>
 #include <QToolButton>
 
+namespace {
+
+const QSize IconSize(20, 20);
+
+} // namespace
+
 WindowToolbar::WindowToolbar(QWidget *parent)
     : QWidget(parent)
     , m_layout(new QHBoxLayout(this))
     , m_more(new QToolButton(this))
     , m_menu(new QMenu(this))
+    , m_measure(new QToolButton(this))
 {
     setAttribute(Qt::WA_StyledBackground); // the colour scheme paints the bar
+    // As wide as the window, however narrow; the buttons adapt.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_layout->setContentsMargins(2, 1, 2, 1);
     m_layout->setSpacing(0);
@@ -27,6 +35,9 @@ WindowToolbar::WindowToolbar(QWidget *parent)
     m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_more->hide();
     m_layout->addWidget(m_more);
+    m_measure->setIconSize(IconSize);
+    m_measure->setAutoRaise(true);
+    m_measure->hide();
     connect(m_menu, &QMenu::aboutToShow, this, &WindowToolbar::fillMenu);
 }
 
@@ -36,9 +47,11 @@ QToolButton *WindowToolbar::addCommand(QAction *command)
     button->setObjectName(command->objectName());
     button->setDefaultAction(command);
     button->setAutoRaise(true);
+    button->setIconSize(IconSize);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_layout->insertWidget(int(m_buttons.size()), button);
     m_buttons << button;
+    m_captionWidths.clear();
     arrange();
     return button;
 }
@@ -59,24 +72,31 @@ void WindowToolbar::fillMenu()
     m_menu->addActions(overflowed());
 }
 
-int WindowToolbar::widthOf(Qt::ToolButtonStyle style, int count) const
+int WindowToolbar::widthOf(Qt::ToolButtonStyle style, int count)
 {
-    int width = 0;
-    for (int i = 0; i < count; ++i) {
-        QToolButton *button = m_buttons.at(i);
-        const Qt::ToolButtonStyle was = button->toolButtonStyle();
-        button->setToolButtonStyle(style);
-        width += button->sizeHint().width();
-        button->setToolButtonStyle(was);
+    if (m_captionWidths.size() != m_buttons.size()) {
+        m_captionWidths.clear();
+        m_pictureWidths.clear();
+        for (QToolButton *button : std::as_const(m_buttons)) {
+            m_measure->setText(button->text());
+            m_measure->setIcon(button->icon());
+            m_measure->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            m_captionWidths << m_measure->sizeHint().width();
+            m_measure->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            m_pictureWidths << m_measure->sizeHint().width();
+        }
     }
+    const QList<int> &widths = style == Qt::ToolButtonTextUnderIcon ? m_captionWidths : m_pictureWidths;
+    int width = 0;
+    for (int i = 0; i < count; ++i)
+        width += widths.at(i);
     return width;
 }
 
 void WindowToolbar::arrange()
 {
-    if (m_arranging || m_buttons.isEmpty())
+    if (m_buttons.isEmpty())
         return;
-    m_arranging = true;
     const QMargins margins = m_layout->contentsMargins();
     const int room = width() - margins.left() - margins.right();
     const int count = int(m_buttons.size());
@@ -90,27 +110,15 @@ void WindowToolbar::arrange()
                 --shown;
         }
     }
+    // Only what changes is touched: each change lays the bar out again.
     for (int i = 0; i < count; ++i) {
-        m_buttons.at(i)->setToolButtonStyle(style);
-        m_buttons.at(i)->setHidden(i >= shown);
+        QToolButton *button = m_buttons.at(i);
+        button->setToolButtonStyle(style);
+        if (button->isHidden() != (i >= shown))
+            button->setHidden(i >= shown);
     }
-    m_more->setHidden(shown == count);
-    m_arranging = false;
-}
-
-QSize WindowToolbar::sizeHint() const
-{
-    const QMargins margins = m_layout->contentsMargins();
-    int height = m_more->sizeHint().height();
-    for (QToolButton *button : m_buttons)
-        height = qMax(height, button->sizeHint().height());
-    return QSize(widthOf(Qt::ToolButtonTextUnderIcon, int(m_buttons.size())) + margins.left() + margins.right(),
-                 height + margins.top() + margins.bottom());
-}
-
-QSize WindowToolbar::minimumSizeHint() const
-{
-    return QSize(m_more->sizeHint().width(), sizeHint().height());
+    if (m_more->isHidden() != (shown == count))
+        m_more->setHidden(shown == count);
 }
 
 void WindowToolbar::resizeEvent(QResizeEvent *event)
@@ -121,10 +129,12 @@ void WindowToolbar::resizeEvent(QResizeEvent *event)
 
 bool WindowToolbar::event(QEvent *event)
 {
-    const bool done = QWidget::event(event);
-    // Captions, fonts and style sheets change the buttons' sizes.
-    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
-        || event->type() == QEvent::Polish)
+    // Fonts and style sheets change the buttons' sizes: they are measured again.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+        m_captionWidths.clear();
+        const bool done = QWidget::event(event);
         arrange();
-    return done;
+        return done;
+    }
+    return QWidget::event(event);
 }

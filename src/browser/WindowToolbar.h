@@ -27,21 +27,24 @@ public:
     // The commands whose buttons do not fit, in toolbar order.
     QList<QAction *> overflowed() const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     void arrange();
-    int widthOf(Qt::ToolButtonStyle style, int count) const;
+    // The width the first count buttons take in style.
+    int widthOf(Qt::ToolButtonStyle style, int count);
     void fillMenu();
 
     QHBoxLayout *m_layout;
     QList<QToolButton *> m_buttons;
     QToolButton *m_more;
     QMenu *m_menu;
-    bool m_arranging = false;
+    // A button never shown, to measure the others in a style they do not have: changing
+    // a shown button's style would lay the bar out again, and measure it again.
+    QToolButton *m_measure;
+    // Each button's width with its caption and without, measured when first needed.
+    QList<int> m_captionWidths;
+    QList<int> m_pictureWidths;
 };

@@ -30,6 +30,21 @@ FakeBrowserControl *fakeOf(TChildWin1 *window)
     return qobject_cast<FakeBrowserControl *>(window->control());
 }
 
+// Counts the layout requests a widget gets.
+class LayoutRequests : public QObject
+{
+public:
+    explicit LayoutRequests(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
 // The eleven commands of a browser window's toolbar, in order.
 const QStringList WindowCommands{"BackBtn", "FwrdBtn", "StopBtn", "HomeBtn", "RefreshBtn", "SearchBtn",
                                  "SaveBtn", "PrintBtn", "CaptureBtn", "PropTBtn", "HelpBtn"};
@@ -325,6 +340,12 @@ private slots:
             overflowed << command->objectName();
         QCOMPARE(shown + overflowed, WindowCommands);
         QCOMPARE(!overflowed.isEmpty(), overflow);
+        // Once laid out the bar rests: measuring it lays nothing out again.
+        QCoreApplication::sendPostedEvents();
+        LayoutRequests requests(toolbar);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents();
+        QCOMPARE(requests.count, 0);
         QCOMPARE(toolbar->overflowButton()->isVisible(), overflow);
         if (!overflow)
             return;
