@@ -6,7 +6,7 @@
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
 #include "help/MonthCalendar.h"
-#include "ui/DialogButton.h"
+#include "ui/DialogButtons.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -26,9 +26,9 @@ TAbout1::TAbout1(KavimoFrame &frame, KavimoContext &context, QWidget *parent)
     , Label2(new QLabel(QStringLiteral("Kavimo Surfs the Internet using any Number of Windows. Create Lists"
                                        " and run continously on a Timer. Create Thumbnails for Web Pages.")))
     , PlannerCalendar1(new MonthCalendar)
-    , OKBtn1(DialogButton::make("OKBtn1", "OK", "Close About Window"))
-    , CancelBtn(DialogButton::make("CancelBtn", "Cancel", nullptr))
-    , HelpBtn(DialogButton::make("HelpBtn", "Help", "Help for About Window"))
+    , OKBtn1(DialogButtons::make("OKBtn1", QStringLiteral("OK"), QStringLiteral("Close About Window")))
+    , CancelBtn(DialogButtons::make("CancelBtn", QStringLiteral("Cancel"), QString()))
+    , HelpBtn(DialogButtons::make("HelpBtn", QStringLiteral("Help"), QStringLiteral("Help for About Window")))
     , m_frame(frame)
     , m_context(context)
 {

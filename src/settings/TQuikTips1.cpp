@@ -5,7 +5,7 @@
 #include "browser/KavimoFrame.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
-#include "ui/DialogButton.h"
+#include "ui/DialogButtons.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,9 +23,9 @@ TQuikTips1::TQuikTips1(KavimoFrame &frame, KavimoContext &context, QWidget *pare
     , Label1(new QLabel(QStringLiteral("Getting Started with . . .")))
     , Memo1(new QPlainTextEdit)
     , CHKSTART(new QCheckBox(QStringLiteral("Do Not Show on Start Up")))
-    , OKBtn1(DialogButton::make("OKBtn1", "Next", "Go to Next Start Up Tip."))
-    , CancelBtn(DialogButton::make("CancelBtn", "Cancel", "Close Start Up Tips Window."))
-    , HelpBtn(DialogButton::make("HelpBtn", "Help", "Help with Start Up Tips Window."))
+    , OKBtn1(DialogButtons::make("OKBtn1", QStringLiteral("Next"), QStringLiteral("Go to Next Start Up Tip.")))
+    , CancelBtn(DialogButtons::make("CancelBtn", QStringLiteral("Cancel"), QStringLiteral("Close Start Up Tips Window.")))
+    , HelpBtn(DialogButtons::make("HelpBtn", QStringLiteral("Help"), QStringLiteral("Help with Start Up Tips Window.")))
     , m_frame(frame)
     , m_context(context)
     , m_random(quint32(context.clock.now().toMSecsSinceEpoch()))

@@ -5,7 +5,7 @@
 #include "browser/Workspace.h"
 #include "common/Prompter.h"
 #include "settings/SchemePainter.h"
-#include "ui/DialogButton.h"
+#include "ui/DialogButtons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,9 +127,9 @@ TSetConf1::TSetConf1(KavimoFrame &frame, KavimoContext &context, Workspace &work
     PageControl1->addTab(OptionsPage, QStringLiteral("Set Program Options"));
     PageControl1->addTab(EMailPage, QStringLiteral("Email Settings"));
 
-    OKBtn1 = DialogButton::make("OKBtn1", "OK", "Set Program Colors and Options");
-    CancelBtn = DialogButton::make("CancelBtn", "Cancel", "Close Program Color and Option Setting Window");
-    HelpBtn = DialogButton::make("HelpBtn", "Help", "Set Program Colors and Options");
+    OKBtn1 = DialogButtons::make("OKBtn1", QStringLiteral("OK"), QStringLiteral("Set Program Colors and Options"));
+    CancelBtn = DialogButtons::make("CancelBtn", QStringLiteral("Cancel"), QStringLiteral("Close Program Color and Option Setting Window"));
+    HelpBtn = DialogButtons::make("HelpBtn", QStringLiteral("Help"), QStringLiteral("Set Program Colors and Options"));
     connect(OKBtn1, &QPushButton::clicked, this, &TSetConf1::OKBtn1Click);
     connect(CancelBtn, &QPushButton::clicked, this, &TSetConf1::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TSetConf1::HelpBtnClick);
