@@ -78,7 +78,8 @@ const std::initializer_list<Menu> Menus = {
         {"AssignWebPagesToButtons1", "Assign Web Pages To Buttons", "", None, QStyle::SP_CustomBase, nullptr}}},
     {"EMail1", "E&mail", {
         {"ReceiveEMail1", "Receive EMail", "", QKeySequence(Qt::CTRL | Qt::Key_R), QStyle::SP_CustomBase, nullptr},
-        {"SendEMail1", "Send EMail", "", QKeySequence(Qt::CTRL | Qt::Key_S), QStyle::SP_CustomBase, nullptr}}},
+        {"SendEMail1", "Send EMail", "", QKeySequence(Qt::CTRL | Qt::Key_S), QStyle::SP_CustomBase, nullptr},
+        {"AddressBook1", "Address Book", "", QKeySequence(Qt::CTRL | Qt::Key_A), QStyle::SP_CustomBase, nullptr}}},
     {"Utilities1", "&Utilities", {
         {"SetColors1", "Set Application Colors", "", None, QStyle::SP_CustomBase, nullptr},
         {"SetOptions1", "Set Application Options", "", None, QStyle::SP_CustomBase, nullptr},
@@ -145,6 +146,8 @@ void FrameActions::buildMenus(QMenuBar *bar)
                 shown->addSeparator();
         }
     }
+    // Kept in the menu but never offered: Ctrl+A stays with the text fields.
+    action(QStringLiteral("AddressBook1"))->setVisible(false);
 }
 
 void FrameActions::buildToolbar(QToolBar *toolbar, QWidget *addressBox)

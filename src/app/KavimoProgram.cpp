@@ -10,6 +10,7 @@
 #include "browser/WebEngineControl.h"
 #include "mail/MailCommands.h"
 #include "mail/MailView.h"
+#include "panel/ThumbnailsPage.h"
 #include "help/HelpScheme.h"
 #include "help/TAbout1.h"
 #include "settings/TQuikTips1.h"
@@ -148,7 +149,9 @@ bool KavimoProgram::start()
     new TSetConf1(*m_frame, m_context, *m_frame->workspace(), m_frame.get());
     new TAbout1(*m_frame, m_context, m_frame.get());
     new TQuikTips1(*m_frame, m_context, m_frame.get());
-    new MailCommands(*m_frame, m_context, m_frame.get());
+    auto *mail = new MailCommands(*m_frame, m_context, m_frame.get());
+    QObject::connect(m_frame->thumbnailsPage(), &ThumbnailsPage::mailPictureRequested, mail, &MailCommands::mailPicture);
+    m_frame->thumbnailsPage()->offerMailPicture();
     if (m_messageBoxes)
         m_messageBoxes->setParent(m_frame.get());
     m_frame->setSplash(splash);

@@ -10,8 +10,9 @@ class QWidget;
 struct KavimoContext;
 
 // The frame's mail commands: the "Mail" toolbar button and "Receive EMail" open the
-// mail window in Receive Mode, creating it when there is none. Owns the mail accounts
-// window, which lives as long as the program.
+// mail window in Receive Mode, "Send EMail" in Send Mode, creating it when there is
+// none; "EMail Picture" starts a message carrying a page picture. Owns the mail
+// accounts window, which lives as long as the program.
 class MailCommands : public QObject
 {
     Q_OBJECT
@@ -23,10 +24,16 @@ public:
     // "S") and shows it; a window already showing only comes to the front.
     TEMail2 *openMailWindow(const QString &mode);
 
+    // "EMail Picture": opens the mail window in Send Mode and attaches the picture of
+    // the thumbnail record id as Temp/<its name>.Jpg, with the page title as the text.
+    void mailPicture(qint64 id);
+
     TEMail2 *mailWindow() const;
     TEMailCfg1 *accountsWindow() const { return m_accountsWindow; }
 
 private:
+    void attachPicture(qint64 id);
+
     KavimoFrame &m_frame;
     KavimoContext &m_context;
     QWidget *m_window;

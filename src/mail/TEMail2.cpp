@@ -73,13 +73,14 @@ QString plainLines(QString text)
 } // namespace
 
 TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, MailServices &mail,
-                 const ProgramPaths &paths, TEMailCfg1 &accountsWindow, QWidget *parent)
+                 const ProgramPaths &paths, const Clock &clock, TEMailCfg1 &accountsWindow, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_frame(frame)
     , m_globals(globals)
     , m_prompter(prompter)
     , m_mail(mail)
     , m_paths(paths)
+    , m_clock(clock)
     , m_accountsWindow(accountsWindow)
 {
     setObjectName(QStringLiteral("TEMail2"));
@@ -107,6 +108,7 @@ TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, Mail
     connect(m_worker, &MailWorker::retrieveFailed, this, &TEMail2::retrieveFailed);
     connect(m_worker, &MailWorker::removed, this, &TEMail2::removed);
     m_thread.start();
+    buildSendSide();
 
     // On creation the window says it is there and hides its status label.
     m_globals.MailWindowOpen = true;
@@ -120,6 +122,9 @@ TEMail2::~TEMail2()
     QMetaObject::invokeMethod(m_worker, [worker = m_worker] { worker->endSession(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
+    m_sender->cancel();
+    m_sendThread.quit();
+    m_sendThread.wait();
 }
 
 void TEMail2::buildToolbar(QVBoxLayout *layout)
@@ -168,8 +173,7 @@ void TEMail2::buildToolbar(QVBoxLayout *layout)
         if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
             m_frame.OpenWebPage(url.toString());
     });
-    // The send side's commands are bound where sending is done.
-    for (QToolButton *button : {SendBtn, ForwardBtn, ReplyBtn, AllToBtn, AddrBtn, AddrAddBtn})
+    for (QToolButton *button : {AddrBtn, AddrAddBtn})
         button->setEnabled(false);
 }
 
@@ -259,7 +263,6 @@ QWidget *TEMail2::buildFields()
     TogMsgBtn = small(QStringLiteral("Toggle between Plain and HTML Text."), QStringLiteral("TogMsgBtn"),
                       QStyle::SP_BrowserReload);
     connect(TogMsgBtn, &QToolButton::clicked, this, &TEMail2::TogMsgBtnClick);
-    OpnMsgBtn->setEnabled(false);
     column(3, {OpnMsgBtn, TogMsgBtn});
     auto *message = new QWidget;
     auto *messageLayout = new QVBoxLayout(message);
@@ -394,6 +397,13 @@ void TEMail2::InitColors()
 
 void TEMail2::closeEvent(QCloseEvent *event)
 {
+    if (m_sendTicket) {
+        if (!m_prompter.question(QStringLiteral("A message is still being sent. Stop sending and close the window?"))) {
+            event->ignore();
+            return;
+        }
+        m_sender->cancel();
+    }
     // A load or retrieval in progress stops; the session ends with QUIT, which commits
     // nothing, since every deletion was committed as it was made.
     m_worker->cancel();
@@ -634,8 +644,9 @@ void TEMail2::headersDone(int ticket, bool ok, const QString &problem)
         m_prompter.information(NoConnection + QLatin1String("\n\n") + problem);
     if (!ok && m_inbox && m_inbox->childCount() == 0)
         MessageCount = 0;
-    // The header last fetched fills the fields, as a message without text.
-    if (m_haveHeader) {
+    // The header last fetched fills the fields, as a message without text; never over
+    // a message being written.
+    if (m_haveHeader && !SRModeBtn->isChecked()) {
         MailMessage header;
         header.sender = m_lastHeader.sender;
         header.subject = m_lastHeader.subject;
@@ -667,7 +678,8 @@ void TEMail2::finishLoad()
     if (last) {
         TreeView1->setCurrentItem(last);
         TreeView1->scrollToItem(last);
-        if (last->parent() && last->parent()->parent())
+        // In Send Mode the message being written keeps the fields.
+        if (last->parent() && last->parent()->parent() && !SRModeBtn->isChecked())
             ShowMessage();
     }
     unsetCursor();
@@ -680,6 +692,8 @@ void TEMail2::finishLoad()
 
 void TEMail2::CancelLoad()
 {
+    if (m_sendTicket)
+        m_sender->cancel();
     m_cancelled = true;
     m_pending.clear();
     m_worker->cancel();

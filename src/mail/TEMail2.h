@@ -2,6 +2,7 @@
 
 #include "mail/store/MailAccount.h"
 #include "mail/store/MailMessage.h"
+#include "mail/store/MailSender.h"
 #include "mail/store/MailWorker.h"
 #include "ui/ColourScheme.h"
 
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+class Clock;
 class KavimoFrame;
 class MailServices;
 class MailView;
@@ -42,7 +44,7 @@ public:
     enum Role { AccountRole = Qt::UserRole + 1, NumberRole, UidlRole, SenderRole, SubjectRole };
 
     TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, MailServices &mail,
-            const ProgramPaths &paths, TEMailCfg1 &accountsWindow, QWidget *parent = nullptr);
+            const ProgramPaths &paths, const Clock &clock, TEMailCfg1 &accountsWindow, QWidget *parent = nullptr);
     ~TEMail2() override;
 
     // Fields of the window.
@@ -52,6 +54,7 @@ public:
     bool ShowingAttachments = true;
     bool HtmlView = false;
     QString ZipFileName;
+    QStringList ToAddresses; // the pieces of the To field FindToAddress read last, at most 100
 
     // Operations.
     bool OpenAccountTable();
@@ -61,11 +64,30 @@ public:
     void ShowMessage();
     int FindTreeNode(const QString &Text) const;
     void PreparetoSend();
+    // The send side: the To field read into ToAddresses; the count for "9999", 0 for
+    // an empty address, else the 1-based position of address or -1.
+    int FindToAddress(const QString &Address);
+    // True when an entry of the To field's list, upper-cased, equals Text (upper-cased
+    // by the caller); an empty Text counts as found.
+    bool ChkListEMailAddr(const QString &Text) const;
+    void AddSentNode(const QString &address);
+    // Adds to the mail log a line for each attachment and each address it was sent to.
+    void SetUpLog(const QStringList &sentTo);
+    bool sending() const { return m_sendTicket != 0; }
     // Paints the window from the colour settings.
     void InitColors() override;
 
     // Commands.
     void RecvBtnClick();
+    void SendBtnClick();
+    void ReplyBtnClick();
+    void ForwardBtnClick();
+    void AllToBtnClick();
+    void OpnMsgBtnClick();
+    void OpenAttBtnClick();
+    void Text5DblClick();
+    // Enter in the To field: a new address joins the field's list.
+    void ToAddressEntered();
     void SRModeBtnClick();
     void TogMsgBtnClick();
     void EMLogBtnClick();
@@ -117,6 +139,8 @@ signals:
     // A message was deleted on its server, or could not be.
     void messageDeleted();
     void deleteFailed(const QString &problem);
+    // A send has ended, with how it went for each address.
+    void sendFinished(const SendReport &report);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -149,14 +173,29 @@ private:
     void retrieveFailed(int ticket, const QString &problem);
     void removed(int ticket, bool ok, const QString &problem);
 
+    // Sending.
+    void buildSendSide();
+    void enterReplyMode();
+    // Checks what can be checked before a send starts; the reason when it cannot.
+    QString sendProblem(const QStringList &addresses, const QString &from) const;
+    // The address the account in use sends from.
+    QString senderAddress() const;
+    void startSend(const SendRequest &request);
+    void sendProgress(int ticket, const QString &what, qint64 done, qint64 total);
+    void sent(int ticket, const SendReport &report);
+
     KavimoFrame &m_frame;
     TGlobals &m_globals;
     Prompter &m_prompter;
     MailServices &m_mail;
     const ProgramPaths &m_paths;
+    const Clock &m_clock;
     TEMailCfg1 &m_accountsWindow;
     QThread m_thread;
     MailWorker *m_worker = nullptr;
+    QThread m_sendThread;
+    MailSender *m_sender = nullptr;
+    int m_sendTicket = 0; // the send running, or 0
     int m_ticket = 0;
     int m_loadTicket = 0;
     int m_showTicket = 0;

@@ -80,11 +80,16 @@ ThumbnailsPage::ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, TGloba
     Refresh1 = item("Refresh1", "Refresh", &ThumbnailsPage::Refresh1Click);
     EMailPicture1 = item("EMailPicture1", "EMail Picture", nullptr);
     EMailPicture1->setEnabled(false);
+    connect(EMailPicture1, &QAction::triggered, this, [this] {
+        if (const qint64 id = selectedId())
+            emit mailPictureRequested(id);
+    });
     // The commands on a picture are offered while one is selected.
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
         const bool selected = selectedId() != 0;
         for (QAction *action : {GoToWebPage1, ViewWebPageThumbnailasPicture1, DeleteThumbNail1})
             action->setEnabled(selected);
+        EMailPicture1->setEnabled(selected && m_mailOffered);
     });
 
     auto *layout = new QVBoxLayout(this);

@@ -54,11 +54,13 @@ public:
     QAction *ViewWebPageThumbnailasPicture1;
     QAction *DeleteThumbNail1;
     QAction *Refresh1;
-    // "EMail Picture": shown disabled until mail can be sent; the mail window enables
-    // it and mails the picture of selectedId().
+    // "EMail Picture": asks for the selected picture to be mailed; offered once
+    // offerMailPicture() said someone takes the request.
     QAction *EMailPicture1;
+    void offerMailPicture() { m_mailOffered = true; }
 
 signals:
+    void mailPictureRequested(qint64 id);
     // A picture was captured: the frame brings this page forward.
     void showRequested();
 
@@ -77,4 +79,5 @@ private:
     ThumbnailModel *m_model;
     ThumbnailDelegate *m_delegate;
     TWebPict1 *m_webPict;
+    bool m_mailOffered = false;
 };

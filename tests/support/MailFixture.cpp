@@ -39,7 +39,7 @@ MailAccount MailFixture::addAccount(const QString &name, const QString &user, co
 
 TEMail2 *MailFixture::newMailWindow()
 {
-    auto *window = new TEMail2(frame, globals, prompter, mail, paths, accountsWindow);
+    auto *window = new TEMail2(frame, globals, prompter, mail, paths, clock, accountsWindow);
     window->setAttribute(Qt::WA_DeleteOnClose);
     globals.MailWindowMode = QStringLiteral("R");
     return window;

@@ -2,6 +2,7 @@
 
 #include "mail/store/MailAccount.h"
 #include "mail/store/Pop3Session.h"
+#include "mail/store/SmtpSession.h"
 
 #include <QString>
 
@@ -20,6 +21,7 @@ struct CurrentAccount
     quint16 SMTPPort = 0;
     QString SMTPUser;
     QString SMTPPassword;
+    QString SMTPEMail; // the account's own address
     MailSecurity SMTPSecurity = MailSecurity::StartTls;
     bool SMTPLogin = false;
 
@@ -36,6 +38,7 @@ struct CurrentAccount
         SMTPServer = account.SMTPServerName;
         SMTPPort = quint16(account.SMTPPort);
         SMTPUser = account.SMTPServerUser;
+        SMTPEMail = account.SMTPUserEMail;
         SMTPSecurity = account.SMTPSecurity;
         if (account.SMTPAuth == 0 || account.SMTPAuth == 1)
             SMTPLogin = account.SMTPAuth == 1;
@@ -44,4 +47,5 @@ struct CurrentAccount
     }
 
     Pop3Server pop3() const { return {POP3Server, POP3Port, POP3User, POP3Password, POP3Security}; }
+    SmtpServer smtp() const { return {SMTPServer, SMTPPort, SMTPUser, SMTPPassword, SMTPSecurity, SMTPLogin}; }
 };

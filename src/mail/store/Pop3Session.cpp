@@ -1,6 +1,6 @@
 #include "mail/store/Pop3Session.h"
 
-#include "mail/store/CertificateCheck.h"
+#include "mail/store/MailNet.h"
 #include "mail/store/Pop3ReplySplitter.h"
 
 #include <vmime/vmime.hpp>
@@ -8,19 +8,15 @@
 #include <vmime/net/pop3/POP3Connection.hpp>
 #include <vmime/net/pop3/POP3Response.hpp>
 #include <vmime/net/pop3/POP3Store.hpp>
-#include <vmime/platforms/posix/posixHandler.hpp>
 
 #include <QElapsedTimer>
-
-#include <atomic>
-#include <chrono>
-#include <mutex>
 
 using vmime::net::pop3::POP3Command;
 using vmime::net::pop3::POP3Connection;
 using vmime::net::pop3::POP3Response;
 using vmime::net::pop3::POP3Store;
 using Failure = Pop3Session::Failure;
+using MailNet::text;
 
 namespace {
 
@@ -33,144 +29,26 @@ constexpr int HeaderBatch = 50;
 // the window busy with batches of one.
 constexpr qint64 BatchIntervalNs = 25'000'000;
 
-void setUpVmime()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { vmime::platform::setHandler<vmime::platforms::posix::posixHandler>(); });
-}
-
-std::string text(const QString &value)
-{
-    return value.toStdString();
-}
-
-QString text(const std::string &value)
-{
-    return QString::fromStdString(value).trimmed();
-}
-
 QString tooLargeText(qint64 limit)
 {
     return QStringLiteral("The message is larger than %1 MB and is not shown.").arg(limit / (1024 * 1024));
 }
-
-// What the session and the time-out handlers of its connection share.
-struct Watch
-{
-    std::atomic<bool> cancelled{false};
-    // Set when a session is given up, so that VMime's goodbye does not wait again.
-    std::atomic<bool> abandoned{false};
-    std::atomic<int> timeoutMs{60000};
-    Failure why = Failure::None; // only touched by the session's own thread
-};
-
-class WatchHandler : public vmime::net::timeoutHandler
-{
-public:
-    explicit WatchHandler(std::shared_ptr<Watch> watch)
-        : m_watch(std::move(watch))
-        , m_last(std::chrono::steady_clock::now())
-    {
-    }
-
-    bool isTimeOut() override
-    {
-        return m_watch->cancelled || m_watch->abandoned
-            || std::chrono::steady_clock::now() - m_last > std::chrono::milliseconds(m_watch->timeoutMs);
-    }
-    void resetTimeOut() override { m_last = std::chrono::steady_clock::now(); }
-    bool handleTimeOut() override
-    {
-        if (m_watch->why == Failure::None && !m_watch->abandoned)
-            m_watch->why = m_watch->cancelled ? Failure::Cancelled : Failure::TimedOut;
-        return false;
-    }
-
-private:
-    std::shared_ptr<Watch> m_watch;
-    std::chrono::steady_clock::time_point m_last;
-};
-
-class WatchFactory : public vmime::net::timeoutHandlerFactory
-{
-public:
-    explicit WatchFactory(std::shared_ptr<Watch> watch) : m_watch(std::move(watch)) {}
-    vmime::shared_ptr<vmime::net::timeoutHandler> create() override
-    {
-        return vmime::make_shared<WatchHandler>(m_watch);
-    }
-
-private:
-    std::shared_ptr<Watch> m_watch;
-};
-
-// VMime's own verifier compares names but not signatures; this one asks the system's
-// trust store, for the host the user typed.
-class TrustVerifier : public vmime::security::cert::certificateVerifier
-{
-public:
-    TrustVerifier(const QString &extraAuthorities, const QString &host, QString *problem, bool *reached)
-        : m_check(extraAuthorities), m_host(host), m_problem(problem), m_reached(reached)
-    {
-    }
-
-    void verify(vmime::shared_ptr<vmime::security::cert::certificateChain> chain, const vmime::string &) override
-    {
-        *m_reached = true;
-        QList<QByteArray> certificates;
-        for (size_t i = 0; chain && i < chain->getCount(); ++i) {
-            const vmime::byteArray der = chain->getAt(i)->getEncoded();
-            certificates << QByteArray(reinterpret_cast<const char *>(der.data()), qsizetype(der.size()));
-        }
-        *m_problem = m_check.verify(certificates, m_host);
-        if (!m_problem->isEmpty())
-            throw vmime::security::cert::certificateNotTrustedException();
-    }
-
-private:
-    CertificateCheck m_check;
-    QString m_host;
-    QString *m_problem;
-    bool *m_reached;
-};
-
-class Login : public vmime::security::sasl::defaultSASLAuthenticator
-{
-public:
-    Login(const QString &user, const QString &password) : m_user(text(user)), m_password(text(password)) {}
-    const vmime::string getUsername() const override { return m_user; }
-    const vmime::string getPassword() const override { return m_password; }
-    // One mechanism, the strongest both sides have: each failed attempt counts against
-    // the account on the server, and a wrong password would fail them all.
-    const std::vector<vmime::shared_ptr<vmime::security::sasl::SASLMechanism>> getAcceptableMechanisms(
-        const std::vector<vmime::shared_ptr<vmime::security::sasl::SASLMechanism>> &,
-        vmime::shared_ptr<vmime::security::sasl::SASLMechanism> suggested) const override
-    {
-        return {suggested};
-    }
-
-private:
-    vmime::string m_user;
-    vmime::string m_password;
-};
 
 } // namespace
 
 struct Pop3Session::Private
 {
     MailNetOptions options;
-    std::shared_ptr<Watch> watch = std::make_shared<Watch>();
+    std::shared_ptr<MailNet::Watch> watch = std::make_shared<MailNet::Watch>();
     vmime::shared_ptr<vmime::net::session> session;
     vmime::shared_ptr<POP3Store> store;
     Pop3Server server;
-    QString certificateProblem;
+    MailNet::Peer peer;
     int count = 0;
     QList<QByteArray> uidls;
     bool pipelining = false;
     Failure failure = Failure::None;
     QString error;
-
-    bool tlsReached = false; // the server's certificate was seen
 
     vmime::shared_ptr<POP3Connection> connection() { return store->getConnection(); }
     void connect(bool sasl);
@@ -216,57 +94,18 @@ void Pop3Session::Private::connect(bool sasl)
     properties[prefix + "options.sasl.fallback"] = false;
     properties[prefix + "options.apop"] = false;
 
-    auto login = vmime::make_shared<Login>(server.user, server.password);
-    store = vmime::dynamicCast<POP3Store>(session->getStore(protocol, login));
-    store->setCertificateVerifier(vmime::make_shared<TrustVerifier>(options.extraAuthorities, server.host,
-                                                                    &certificateProblem, &tlsReached));
-    store->setTimeoutHandlerFactory(vmime::make_shared<WatchFactory>(watch));
+    store = vmime::dynamicCast<POP3Store>(session->getStore(protocol, MailNet::login(server.user, server.password)));
+    store->setCertificateVerifier(MailNet::verifier(options.extraAuthorities, peer));
+    store->setTimeoutHandlerFactory(MailNet::timeouts(watch));
     store->connect();
 }
 
 bool Pop3Session::Private::failWith(const vmime::exception &e)
 {
-    using namespace vmime::exceptions;
-    // The causes this session saw itself come first: an exception that crossed the TLS
-    // layer arrives as a plain vmime::exception.
-    if (!certificateProblem.isEmpty())
-        return fail(Failure::Certificate, certificateProblem);
-    if (watch->why == Failure::Cancelled)
-        return fail(Failure::Cancelled, QStringLiteral("Cancelled."));
-    if (watch->why == Failure::TimedOut)
-        return fail(Failure::TimedOut, QStringLiteral("The server %1 did not answer within %2 seconds.")
-                                           .arg(server.host)
-                                           .arg(options.timeoutMs / 1000.0));
-    if (const auto *login = dynamic_cast<const authentication_error *>(&e))
-        return fail(Failure::Login, QStringLiteral("The server refused the user name or password (%1).")
-                                        .arg(text(login->response())));
-    if (const auto *command = dynamic_cast<const command_error *>(&e)) {
-        if (command->command() == "STLS")
-            return fail(Failure::NoTls, QStringLiteral("The server %1 does not offer an encrypted connection "
-                                                       "(STARTTLS), so nothing was sent to it. Choose SSL/TLS "
-                                                       "if the server has it on another port.")
-                                            .arg(server.host));
-        return fail(Failure::Refused, QStringLiteral("The server answered: %1").arg(text(command->response())));
-    }
-    if (const auto *greeting = dynamic_cast<const connection_greeting_error *>(&e))
-        return fail(Failure::Refused, QStringLiteral("The server did not greet: %1").arg(text(greeting->response())));
-    // A failure on the way into implicit TLS, before any certificate came: the port
-    // does not speak TLS.
-    const bool beforeTls = server.security == MailSecurity::Tls && !tlsReached && (!store || !store->isConnected());
-    if (dynamic_cast<const tls_exception *>(&e) || (beforeTls && !dynamic_cast<const connection_error *>(&e)))
-        return fail(Failure::NoTls, QStringLiteral("No encrypted connection could be made with the server %1 "
-                                                   "on port %2: %3")
-                                        .arg(server.host)
-                                        .arg(server.port)
-                                        .arg(QString::fromLocal8Bit(e.what())));
-    if (dynamic_cast<const connection_error *>(&e)) {
-        if (QByteArray(e.what()).contains("getaddrinfo"))
-            return fail(Failure::HostNotFound, QStringLiteral("The server %1 could not be found.").arg(server.host));
-        return fail(Failure::Unreachable, QStringLiteral("The server %1 did not take a connection on port %2.")
-                                              .arg(server.host)
-                                              .arg(server.port));
-    }
-    return fail(Failure::Dropped, QStringLiteral("The server %1 closed the connection.").arg(server.host));
+    const bool connected = store && store->isConnected();
+    QString why;
+    const Failure kind = MailNet::classify(e, peer, *watch, options.timeoutMs, connected, "STLS", &why);
+    return fail(kind, why);
 }
 
 void Pop3Session::Private::drop()
@@ -326,7 +165,7 @@ QList<QByteArray> Pop3Session::Private::multiLine(const vmime::shared_ptr<POP3Co
 Pop3Session::Pop3Session(const MailNetOptions &options)
     : d(std::make_unique<Private>())
 {
-    setUpVmime();
+    MailNet::setUpVmime();
     d->options = options;
     d->watch->timeoutMs = options.timeoutMs;
 }
@@ -341,8 +180,7 @@ bool Pop3Session::open(const Pop3Server &server)
     close();
     d->begin();
     d->server = server;
-    d->certificateProblem.clear();
-    d->tlsReached = false;
+    d->peer = {server.host, server.port, server.security, QString(), false};
     try {
         try {
             d->connect(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/store/MailFailure.h"
 #include "mail/store/MailSecurity.h"
 
 #include <QByteArray>
@@ -45,20 +46,7 @@ struct Pop3Header
 class Pop3Session
 {
 public:
-    enum class Failure {
-        None,
-        Cancelled,
-        TimedOut,
-        Dropped,
-        HostNotFound,
-        Unreachable,
-        NoTls,
-        Certificate,
-        Login,
-        Refused,
-        TooLarge,
-        Gone,
-    };
+    using Failure = MailFailure;
 
     explicit Pop3Session(const MailNetOptions &options);
     ~Pop3Session();

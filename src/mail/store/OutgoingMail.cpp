@@ -1,0 +1,149 @@
+#include "mail/store/OutgoingMail.h"
+
+#include "mail/store/MailNet.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QRegularExpression>
+
+namespace {
+
+// An address the program sends to: something before and after one "@", nothing that
+// would change the meaning of a header or an SMTP command.
+bool isAddress(const QString &address)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^[^\s@<>()\[\]\\,;:"]+@[^\s@<>()\[\]\\,;:"]+$)"));
+    if (!form.match(address).hasMatch())
+        return false;
+    const QString domain = address.section(QLatin1Char('@'), 1);
+    return !domain.startsWith(QLatin1Char('.')) && !domain.endsWith(QLatin1Char('.')) && !domain.contains(QLatin1String(".."));
+}
+
+vmime::text words(const QString &value)
+{
+    return *vmime::text::newFromString(value.toStdString(), vmime::charset(vmime::charsets::UTF_8));
+}
+
+vmime::shared_ptr<vmime::mailbox> vmimeMailbox(const OutgoingMail::Mailbox &box)
+{
+    return vmime::make_shared<vmime::mailbox>(words(box.name), vmime::emailAddress(box.address.toStdString()));
+}
+
+} // namespace
+
+struct OutgoingMail::Private
+{
+    QString problem;
+    Mailbox from;
+    vmime::shared_ptr<vmime::message> message;
+};
+
+OutgoingMail::Mailbox OutgoingMail::mailbox(const QString &typed, QString *problem)
+{
+    const auto refuse = [problem, &typed](const QString &why) {
+        if (problem)
+            *problem = why.arg(typed.trimmed());
+        return Mailbox();
+    };
+    for (const QChar c : typed)
+        if (c.category() == QChar::Other_Control)
+            return refuse(QStringLiteral("\"%1\" holds a line break or another control character."));
+    Mailbox box;
+    static const QRegularExpression named(QStringLiteral(R"(^\s*(.*?)\s*<([^<>]*)>\s*$)"));
+    const QRegularExpressionMatch match = named.match(typed);
+    if (match.hasMatch()) {
+        box.name = match.captured(1);
+        if (box.name.size() >= 2 && box.name.startsWith(QLatin1Char('"')) && box.name.endsWith(QLatin1Char('"')))
+            box.name = box.name.mid(1, box.name.size() - 2);
+        box.address = match.captured(2).trimmed();
+    } else {
+        box.address = typed.trimmed();
+    }
+    if (!isAddress(box.address))
+        return refuse(QStringLiteral("\"%1\" is not an e-mail address."));
+    if (problem)
+        problem->clear();
+    return box;
+}
+
+QString OutgoingMail::headerProblem(const QString &field, const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            return QStringLiteral("The %1 holds a line break or another control character, which a message header "
+                                  "cannot carry.")
+                .arg(field);
+    return QString();
+}
+
+OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QString &text, const QStringList &files)
+    : d(std::make_unique<Private>())
+{
+    MailNet::setUpVmime();
+    QString problem;
+    d->from = mailbox(from, &problem);
+    if (!problem.isEmpty()) {
+        d->problem = QStringLiteral("The From address: %1").arg(problem);
+        return;
+    }
+    d->problem = headerProblem(QStringLiteral("Subject"), subject);
+    if (!d->problem.isEmpty())
+        return;
+    try {
+        vmime::messageBuilder builder;
+        builder.setExpeditor(*vmimeMailbox(d->from));
+        builder.setSubject(words(subject));
+        // The text as the user wrote it, with the line ends of the wire.
+        QString body = text;
+        body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        body.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        builder.getTextPart()->setCharset(vmime::charset(vmime::charsets::UTF_8));
+        builder.getTextPart()->setText(vmime::make_shared<vmime::stringContentHandler>(body.toStdString()));
+        const QMimeDatabase types;
+        for (const QString &file : files) {
+            const QFileInfo info(file);
+            if (!info.isFile() || !info.isReadable()) {
+                d->problem = QStringLiteral("The attachment %1 cannot be read.").arg(file);
+                return;
+            }
+            const QString type = types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).name();
+            auto attachment = vmime::make_shared<vmime::fileAttachment>(
+                QFile::encodeName(info.absoluteFilePath()).toStdString(), vmime::mediaType(type.toStdString()));
+            attachment->getFileInfo().setFilename(vmime::word(info.fileName().toStdString(), vmime::charsets::UTF_8));
+            builder.appendAttachment(attachment);
+        }
+        d->message = builder.construct();
+        const vmime::shared_ptr<vmime::header> header = d->message->getHeader();
+        header->ReplyTo()->setValue(vmimeMailbox(d->from));
+        header->MessageId()->setValue(vmime::messageId::generateId());
+        header->UserAgent()->setValue(vmime::text("Kavimo"));
+    } catch (const vmime::exception &e) {
+        d->problem = QStringLiteral("The message could not be made: %1").arg(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+OutgoingMail::~OutgoingMail() = default;
+
+QString OutgoingMail::problem() const
+{
+    return d->problem;
+}
+
+QByteArray OutgoingMail::senderAddress() const
+{
+    return d->from.address.toUtf8();
+}
+
+QByteArray OutgoingMail::forRecipient(const QString &to) const
+{
+    if (!d->message)
+        return QByteArray();
+    vmime::addressList recipients;
+    recipients.appendAddress(vmimeMailbox(mailbox(to)));
+    d->message->getHeader()->To()->setValue(recipients);
+    std::string wire;
+    vmime::utility::outputStreamStringAdapter out(wire);
+    d->message->generate(out);
+    return QByteArray::fromStdString(wire);
+}

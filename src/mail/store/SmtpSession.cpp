@@ -1,0 +1,269 @@
+#include "mail/store/SmtpSession.h"
+
+#include "mail/store/MailNet.h"
+
+#include <vmime/vmime.hpp>
+#include <vmime/net/smtp/SMTPConnection.hpp>
+#include <vmime/net/smtp/SMTPExceptions.hpp>
+#include <vmime/net/smtp/SMTPTransport.hpp>
+#include <vmime/utility/inputStreamByteBufferAdapter.hpp>
+
+using vmime::net::smtp::SMTPCommandError;
+using vmime::net::smtp::SMTPTransport;
+using Failure = SmtpSession::Failure;
+using MailNet::text;
+
+namespace {
+
+// Hands VMime's progress on to the caller, as bytes of the message written.
+class ProgressAdapter : public vmime::utility::progressListener
+{
+public:
+    ProgressAdapter(const SmtpSession::Progress &progress, qint64 total) : m_progress(progress), m_total(total) {}
+    void start(const size_t) override { tell(0); }
+    void progress(const size_t current, const size_t) override { tell(qint64(current)); }
+    void stop(const size_t) override { tell(m_total); }
+
+private:
+    void tell(qint64 done)
+    {
+        if (m_progress)
+            m_progress(qMin(done, m_total), m_total);
+    }
+
+    const SmtpSession::Progress &m_progress;
+    qint64 m_total;
+};
+
+bool startsWith(const std::string &value, const char *prefix)
+{
+    return value.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+struct SmtpSession::Private
+{
+    MailNetOptions options;
+    std::shared_ptr<MailNet::Watch> watch = std::make_shared<MailNet::Watch>();
+    vmime::shared_ptr<vmime::net::session> session;
+    vmime::shared_ptr<SMTPTransport> transport;
+    SmtpServer server;
+    MailNet::Peer peer;
+    Failure failure = Failure::None;
+    QString error;
+
+    void connect(bool authenticate);
+
+    void begin()
+    {
+        failure = Failure::None;
+        error.clear();
+        watch->why = Failure::None;
+        watch->abandoned = false;
+    }
+
+    bool fail(Failure kind, const QString &message)
+    {
+        failure = kind;
+        error = message;
+        drop();
+        return false;
+    }
+
+    bool connected() const
+    {
+        try {
+            return transport && transport->isConnected();
+        } catch (const vmime::exception &) {
+            return false;
+        }
+    }
+
+    bool failWith(const vmime::exception &e)
+    {
+        QString why;
+        const Failure kind = MailNet::classify(e, peer, *watch, options.timeoutMs, connected(), "STARTTLS", &why);
+        return fail(kind, why);
+    }
+
+    // Leaves the connection without a goodbye: used after a failure, when the server
+    // may no longer answer.
+    void drop()
+    {
+        watch->abandoned = true;
+        if (!transport)
+            return;
+        try {
+            if (auto connection = transport->getConnection())
+                if (auto socket = connection->getSocket())
+                    socket->disconnect();
+        } catch (const vmime::exception &) {
+        }
+        try {
+            if (transport->isConnected())
+                transport->disconnect();
+        } catch (const vmime::exception &) {
+        }
+        transport.reset();
+        session.reset();
+    }
+};
+
+void SmtpSession::Private::connect(bool authenticate)
+{
+    const bool implicitTls = server.security == MailSecurity::Tls;
+    const bool startTls = server.security == MailSecurity::StartTls;
+    const std::string protocol = implicitTls ? "smtps" : "smtp";
+    const std::string prefix = "transport." + protocol + ".";
+    session = vmime::net::session::create();
+    vmime::propertySet &properties = session->getProperties();
+    properties[prefix + "server.address"] = text(server.host.trimmed());
+    properties[prefix + "server.port"] = server.port;
+    // STARTTLS is required, not tried: VMime would otherwise go on in the clear.
+    properties[prefix + "connection.tls"] = startTls;
+    properties[prefix + "connection.tls.required"] = startTls;
+    properties[prefix + "options.need-authentication"] = authenticate;
+    properties[prefix + "options.sasl"] = true;
+    properties[prefix + "options.sasl.fallback"] = false;
+    properties[prefix + "options.pipelining"] = true;
+    properties[prefix + "options.chunking"] = false;
+
+    transport = vmime::dynamicCast<SMTPTransport>(
+        session->getTransport(protocol, MailNet::login(server.user, server.password)));
+    transport->setCertificateVerifier(MailNet::verifier(options.extraAuthorities, peer));
+    transport->setTimeoutHandlerFactory(MailNet::timeouts(watch));
+    transport->connect();
+}
+
+SmtpSession::SmtpSession(const MailNetOptions &options)
+    : d(std::make_unique<Private>())
+{
+    MailNet::setUpVmime();
+    d->options = options;
+    d->watch->timeoutMs = options.timeoutMs;
+}
+
+SmtpSession::~SmtpSession()
+{
+    close();
+}
+
+bool SmtpSession::open(const SmtpServer &server)
+{
+    close();
+    d->begin();
+    d->server = server;
+    d->peer = {server.host, server.port, server.security, QString(), false};
+    try {
+        const bool authenticate = server.login && !server.user.trimmed().isEmpty();
+        try {
+            d->connect(authenticate);
+        } catch (const vmime::exceptions::authentication_error &e) {
+            // A server that offers no login takes mail without one; a new connection
+            // under the same rules.
+            if (!authenticate || !startsWith(e.response(), "No SASL mechanism"))
+                throw;
+            d->drop();
+            d->begin();
+            d->connect(false);
+        }
+        if (server.security != MailSecurity::None && !d->transport->isSecuredConnection())
+            return d->fail(Failure::NoTls, QStringLiteral("The connection to %1 is not encrypted.").arg(server.host));
+        return true;
+    } catch (const vmime::exception &e) {
+        return d->failWith(e);
+    } catch (const std::exception &e) {
+        return d->fail(Failure::Dropped, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool SmtpSession::isOpen() const
+{
+    return d->connected();
+}
+
+qint64 SmtpSession::sizeLimit() const
+{
+    if (!d->transport)
+        return 0;
+    std::vector<vmime::string> parameters;
+    if (!d->transport->getConnection()->hasExtension("SIZE", &parameters) || parameters.empty())
+        return 0;
+    return QByteArray::fromStdString(parameters.front()).toLongLong();
+}
+
+bool SmtpSession::send(const QByteArray &sender, const QByteArray &recipient, const QByteArray &message,
+                       const Progress &progress)
+{
+    d->begin();
+    if (!d->connected())
+        return d->fail(Failure::Dropped, QStringLiteral("Not connected."));
+    try {
+        const vmime::mailbox from{vmime::emailAddress(sender.toStdString())};
+        vmime::mailboxList to;
+        to.appendMailbox(vmime::make_shared<vmime::mailbox>(vmime::emailAddress(recipient.toStdString())));
+        vmime::utility::inputStreamByteBufferAdapter stream(reinterpret_cast<const vmime::byte_t *>(message.constData()),
+                                                           size_t(message.size()));
+        ProgressAdapter listener(progress, message.size());
+        d->transport->send(from, to, stream, size_t(message.size()), &listener);
+        return true;
+    } catch (const vmime::net::smtp::SMTPMessageSizeExceedsMaxLimitsException &) {
+        d->failure = Failure::TooLarge;
+        d->error = QStringLiteral("The server takes no message this large.");
+        return false;
+    } catch (const vmime::net::smtp::SMTPMessageSizeExceedsCurLimitsException &) {
+        d->failure = Failure::TooLarge;
+        d->error = QStringLiteral("The server has no room for a message this large now.");
+        return false;
+    } catch (const SMTPCommandError &e) {
+        // A refused recipient, or a message refused after its data: the session stays
+        // good for the next one. A refused sender refuses them all.
+        const std::string command = e.command();
+        const QString answer = text(e.response());
+        if (startsWith(command, "RCPT") || (e.statusCode() >= 500 && startsWith(command, "DATA"))) {
+            d->failure = Failure::Rejected;
+            d->error = QStringLiteral("The server refused it: %1").arg(answer);
+            return false;
+        }
+        return d->fail(Failure::Refused, QStringLiteral("The server answered: %1").arg(answer));
+    } catch (const vmime::exception &e) {
+        if (d->watch->why == Failure::Cancelled || d->watch->why == Failure::TimedOut)
+            return d->failWith(e);
+        return d->fail(Failure::Dropped, QStringLiteral("The server %1 closed the connection while the message was "
+                                                        "being sent.")
+                                             .arg(d->server.host));
+    }
+}
+
+void SmtpSession::close()
+{
+    if (!d->transport)
+        return;
+    try {
+        if (d->transport->isConnected())
+            d->transport->disconnect();
+    } catch (const vmime::exception &) {
+    }
+    d->drop();
+}
+
+void SmtpSession::cancel()
+{
+    d->watch->cancelled = true;
+}
+
+void SmtpSession::resetCancel()
+{
+    d->watch->cancelled = false;
+}
+
+SmtpSession::Failure SmtpSession::failure() const
+{
+    return d->failure;
+}
+
+QString SmtpSession::errorText() const
+{
+    return d->error;
+}
