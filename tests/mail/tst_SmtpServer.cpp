@@ -304,10 +304,12 @@ private slots:
         first.start(SmtpServer::python(), clientArguments(session));
         second.start(SmtpServer::python(), clientArguments(session));
         QVERIFY(m_smtp.waitForReceived(2, 30000));
-        QVERIFY(first.waitForFinished(10000));
-        QVERIFY(second.waitForFinished(10000));
-        QVERIFY(!m_smtp.waitForReceived(3, 200));
         QCOMPARE(m_smtp.received().size(), 2);
+        for (QProcess *client : {&first, &second}) {
+            QTRY_COMPARE_WITH_TIMEOUT(client->state(), QProcess::NotRunning, 10000);
+            QCOMPARE(QJsonDocument::fromJson(client->readAllStandardOutput()).object().value("refused"), QJsonObject());
+        }
+        QVERIFY(!m_smtp.waitForReceived(3, 200));
     }
 
     void refusesTooLarge()

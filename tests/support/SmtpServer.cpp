@@ -93,14 +93,18 @@ bool SmtpServer::start(const Options &options, QString *error)
     file.close();
 
     m_process = MailServers::childProcess();
+    // In a file, so that a full pipe can never stop the server.
+    const QString log = m_dir.filePath(QStringLiteral("smtp.log"));
+    m_process->setStandardErrorFile(log);
     m_process->start(python(), {QStringLiteral(KAVIMO_TEST_SUPPORT "/smtp_server.py"), file.fileName()});
     QByteArray output;
     QDeadlineTimer deadline(20000);
     while (!output.contains('\n')) {
         if (deadline.hasExpired() || !m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
             m_process->waitForFinished(500);
+            QFile errors(log);
             *error = QStringLiteral("the SMTP server did not start: ")
-                + QString::fromLocal8Bit(m_process->readAllStandardError());
+                + QString::fromLocal8Bit(errors.open(QIODevice::ReadOnly) ? errors.readAll() : QByteArray());
             stop();
             return false;
         }

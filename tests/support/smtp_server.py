@@ -21,6 +21,7 @@ import asyncio
 import base64
 import hmac
 import json
+import logging
 import os
 import secrets
 import ssl
@@ -196,6 +197,8 @@ def watch_stdin(loop, stopped):
 
 
 def main():
+    # aiosmtpd warns on every login that it sets a field it deprecated.
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
     with open(sys.argv[1], encoding="utf-8") as file:
         config = json.load(file)
     asyncio.run(serve(config))
