@@ -69,14 +69,6 @@ service anvil {
 // Apart, so that its "%08" is not taken for an argument of the template above.
 const char UidlFormat[] = "pop3_uidl_format = %08Xu%08Xv\n";
 
-// A server started here ends with the test, even when the test crashes.
-std::unique_ptr<QProcess> childProcess()
-{
-    auto process = std::make_unique<QProcess>();
-    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    return process;
-}
-
 bool greets(const QString &address, quint16 port)
 {
     QTcpSocket socket;
@@ -112,6 +104,13 @@ void MailServers::stop(std::unique_ptr<QProcess> &process)
     process.reset();
 }
 
+std::unique_ptr<QProcess> MailServers::childProcess()
+{
+    auto process = std::make_unique<QProcess>();
+    process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return process;
+}
+
 quint16 MailServers::freePort()
 {
     QTcpServer probe;
@@ -141,6 +140,11 @@ bool MailServers::run(const QString &program, const QStringList &arguments, QStr
         return false;
     }
     return true;
+}
+
+bool MailServers::prepareCertificates(QString *error)
+{
+    return QFile::exists(otherCertificateFile()) || makeCertificates(error);
 }
 
 bool MailServers::makeCertificates(QString *error)
@@ -176,7 +180,7 @@ bool MailServers::startDovecot(QString *error)
         *error = QStringLiteral("dovecot is not installed (package dovecot-pop3d)");
         return false;
     }
-    if (!makeCertificates(error))
+    if (!prepareCertificates(error))
         return false;
 
     // As root, dovecot runs its parts as its own users and the mail as nobody; as

@@ -27,6 +27,14 @@ public:
     quint16 pop3sPort() const { return m_pop3sPort; }
     // The test authority (PEM) that signed both server certificates.
     QString authorityFile() const;
+    // Makes the authority and both server certificates, once; startDovecot does too.
+    bool prepareCertificates(QString *error);
+    // The certificate (PEM) for 127.0.0.1 and "localhost", and its key.
+    QString serverCertificateFile() const { return path(QStringLiteral("server.pem")); }
+    QString serverKeyFile() const { return path(QStringLiteral("server.key")); }
+    // The certificate (PEM) for another host name, and its key.
+    QString otherCertificateFile() const { return path(QStringLiteral("other.pem")); }
+    QString otherKeyFile() const { return path(QStringLiteral("other.key")); }
     // What dovecot logged so far.
     QByteArray dovecotLog() const;
 
@@ -45,6 +53,8 @@ public:
 
     // A port free on loopback now.
     static quint16 freePort();
+    // A process that is killed when the test process ends, even when it crashes.
+    static std::unique_ptr<QProcess> childProcess();
 
 private:
     QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
