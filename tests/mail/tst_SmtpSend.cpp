@@ -4,7 +4,7 @@
 
 #include "FileBytes.h"
 #include "MailServers.h"
-#include "SmtpServer.h"
+#include "TestSmtpServer.h"
 #include "TestRegistry.h"
 #include "mail/store/AttachmentZip.h"
 #include "mail/store/MailMessage.h"
@@ -68,7 +68,7 @@ class tst_SmtpSend : public QObject
 
 private:
     MailServers m_servers;
-    std::unique_ptr<SmtpServer> m_smtp;
+    std::unique_ptr<TestSmtpServer> m_smtp;
     QTemporaryDir m_dir;
     QThread m_thread;
     MailSender *m_sender = nullptr;
@@ -108,18 +108,25 @@ private:
         return finished.at(0).at(1).value<SendReport>();
     }
 
+    bool restart(qint64 sizeLimit, QString *error = nullptr)
+    {
+        TestSmtpServer::Options options;
+        options.users = {User + QLatin1Char(':') + Password};
+        options.rejectRecipients = {QStringLiteral("nobody@kavimo.test")};
+        options.dropOnData = {QStringLiteral("dropped@kavimo.test")};
+        options.sizeLimit = sizeLimit;
+        QString ignored;
+        return m_smtp->start(options, error ? error : &ignored);
+    }
+
 private slots:
     void initTestCase()
     {
         QString error;
         if (!m_servers.startDovecot(&error))
             QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
-        m_smtp = std::make_unique<SmtpServer>(m_servers);
-        SmtpServer::Options options;
-        options.users = {User + QLatin1Char(':') + Password};
-        options.rejectRecipients = {QStringLiteral("nobody@kavimo.test")};
-        options.dropOnData = {QStringLiteral("dropped@kavimo.test")};
-        if (!m_smtp->start(options, &error))
+        m_smtp = std::make_unique<TestSmtpServer>(m_servers);
+        if (!restart(0, &error))
             QSKIP(qPrintable(QStringLiteral("aiosmtpd cannot run here: ") + error));
         MailNetOptions net;
         net.extraAuthorities = m_servers.authorityFile();
@@ -179,7 +186,8 @@ private slots:
             QCOMPARE(entries.at(1).second, QByteArray("Low tide at six.\r\n"));
         }
         QCOMPARE(MailMessage::parse(received.at(0).data).recipients, QStringLiteral("Ånund Berg <anund@kavimo.test>"));
-        QVERIFY(m_smtp->received().at(0).data.contains("Here they are.\r\nTwo lines."));
+        QVERIFY(received.at(0).data.contains("Here they are.\r\nTwo lines."));
+        QVERIFY(received.at(0).data.contains("\r\nFrom: writer@kavimo.test\r\n"));
     }
 
     // "Omit Zip File": each file under its own name; a message without files is plain.
@@ -241,6 +249,8 @@ private slots:
         QFETCH(QStringList, failed);
         QFETCH(QStringList, notTried);
         QFETCH(QString, says);
+        if (kind == QLatin1String("too large"))
+            QVERIFY(restart(100000));
         const QString attached = file(QStringLiteral("f/letter.txt"), "Dear all");
         SendRequest asked = request(addresses, {attached});
         if (kind == QLatin1String("closed port"))
@@ -252,9 +262,11 @@ private slots:
         else if (kind == QLatin1String("plain server"))
             asked.server.host = QStringLiteral("127.0.0.2"), asked.server.port = m_smtp->plainPort();
         else if (kind == QLatin1String("too large"))
-            asked.defaultSizeLimit = 1000, asked.server.port = m_smtp->startTlsPort();
+            asked.files = {file(QStringLiteral("f/big.jpg"), QByteArray(200000, 'b'))}; // stored, not packed
 
         const SendReport report = send(asked);
+        if (kind == QLatin1String("too large"))
+            QVERIFY(restart(0));
         QCOMPARE(report.sent, sent);
         QStringList failedAddresses;
         for (const SendReport::Failed &f : report.failed)

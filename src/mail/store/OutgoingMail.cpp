@@ -24,9 +24,17 @@ vmime::text words(const QString &value)
     return *vmime::text::newFromString(value.toStdString(), vmime::charset(vmime::charsets::UTF_8));
 }
 
+// A display name is one word on the wire, so that its blanks survive encoding.
 vmime::shared_ptr<vmime::mailbox> vmimeMailbox(const OutgoingMail::Mailbox &box)
 {
-    return vmime::make_shared<vmime::mailbox>(words(box.name), vmime::emailAddress(box.address.toStdString()));
+    const vmime::emailAddress address(box.address.toStdString());
+    if (box.name.trimmed().isEmpty())
+        return vmime::make_shared<vmime::mailbox>(address);
+    bool ascii = true;
+    for (const QChar c : box.name)
+        ascii = ascii && c.unicode() < 0x80;
+    const vmime::charset charset(ascii ? vmime::charsets::US_ASCII : vmime::charsets::UTF_8);
+    return vmime::make_shared<vmime::mailbox>(vmime::text(vmime::word(box.name.toStdString(), charset)), address);
 }
 
 } // namespace
@@ -92,6 +100,8 @@ OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QS
     try {
         vmime::messageBuilder builder;
         builder.setExpeditor(*vmimeMailbox(d->from));
+        // The builder wants a recipient; each copy written out names its own.
+        builder.getRecipients().appendAddress(vmime::make_shared<vmime::mailbox>(vmime::emailAddress("to", "invalid")));
         builder.setSubject(words(subject));
         // The text as the user wrote it, with the line ends of the wire.
         QString body = text;

@@ -2,7 +2,7 @@
 // refusals it was set up for, and the plain sending client of the benchmark.
 
 #include "MailServers.h"
-#include "SmtpServer.h"
+#include "TestSmtpServer.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -75,13 +75,13 @@ struct Session
 
 } // namespace
 
-class tst_SmtpServer : public QObject
+class tst_TestSmtpServer : public QObject
 {
     Q_OBJECT
 
 private:
     MailServers m_servers;
-    SmtpServer m_smtp{m_servers};
+    TestSmtpServer m_smtp{m_servers};
 
     QStringList clientArguments(const Session &session) const
     {
@@ -104,7 +104,7 @@ private:
     QJsonObject run(const Session &session) const
     {
         QProcess client;
-        client.start(SmtpServer::python(), clientArguments(session));
+        client.start(TestSmtpServer::python(), clientArguments(session));
         if (!client.waitForFinished(30000))
             return {{"error", "client did not finish"}};
         const QJsonObject result = QJsonDocument::fromJson(client.readAllStandardOutput()).object();
@@ -122,9 +122,9 @@ private:
         return m_smtp.startTlsPort();
     }
 
-    static SmtpServer::Options options()
+    static TestSmtpServer::Options options()
     {
-        SmtpServer::Options o;
+        TestSmtpServer::Options o;
         o.users = QStringList{User + QLatin1Char(':') + Password, QStringLiteral("other@kavimo.test:other")};
         o.rejectRecipients = QStringList{Rejected};
         o.dropOnData = QStringList{Dropped};
@@ -301,8 +301,8 @@ private slots:
         session.to = QStringList{"reader@kavimo.test"};
         QProcess first;
         QProcess second;
-        first.start(SmtpServer::python(), clientArguments(session));
-        second.start(SmtpServer::python(), clientArguments(session));
+        first.start(TestSmtpServer::python(), clientArguments(session));
+        second.start(TestSmtpServer::python(), clientArguments(session));
         QVERIFY(m_smtp.waitForReceived(2, 30000));
         QCOMPARE(m_smtp.received().size(), 2);
         for (QProcess *client : {&first, &second}) {
@@ -314,8 +314,8 @@ private slots:
 
     void refusesTooLarge()
     {
-        SmtpServer small(m_servers);
-        SmtpServer::Options o = options();
+        TestSmtpServer small(m_servers);
+        TestSmtpServer::Options o = options();
         o.sizeLimit = Message.size() / 2;
         QString error;
         QVERIFY2(small.start(o, &error), qPrintable(error));
@@ -336,8 +336,8 @@ private slots:
         eml.write(Message);
         eml.close();
         QProcess send;
-        send.start(SmtpServer::python(),
-                   {SmtpServer::sendScript(), "--host", Good, "--port", QString::number(m_smtp.startTlsPort()),
+        send.start(TestSmtpServer::python(),
+                   {TestSmtpServer::sendScript(), "--host", Good, "--port", QString::number(m_smtp.startTlsPort()),
                     "--starttls", "--cafile", m_servers.authorityFile(), "--user", User, "--password", Password,
                     "--from", "sender@kavimo.test", "--to", "reader@kavimo.test", "--file", file});
         QVERIFY(send.waitForFinished(30000));
@@ -352,5 +352,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_SmtpServer)
-#include "tst_SmtpServer.moc"
+KAVIMO_TEST(tst_TestSmtpServer)
+#include "tst_TestSmtpServer.moc"

@@ -32,7 +32,7 @@ struct ReceivedMail
 //
 // AUTH offers PLAIN, LOGIN and CRAM-MD5 unless Options::mechanisms says otherwise; a
 // wrong user or password gets 535.
-class SmtpServer
+class TestSmtpServer
 {
 public:
     struct Options
@@ -45,10 +45,10 @@ public:
         QStringList mechanisms;       // AUTH mechanisms offered; empty: PLAIN, LOGIN, CRAM-MD5
     };
 
-    explicit SmtpServer(MailServers &servers);
-    ~SmtpServer();
-    SmtpServer(const SmtpServer &) = delete;
-    SmtpServer &operator=(const SmtpServer &) = delete;
+    explicit TestSmtpServer(MailServers &servers);
+    ~TestSmtpServer();
+    TestSmtpServer(const TestSmtpServer &) = delete;
+    TestSmtpServer &operator=(const TestSmtpServer &) = delete;
 
     // Starts the server and returns once all listeners accept; false with the reason
     // when it cannot run here. Starting again restarts it with the new options.

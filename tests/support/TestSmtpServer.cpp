@@ -1,4 +1,4 @@
-#include "SmtpServer.h"
+#include "TestSmtpServer.h"
 
 #include "MailServers.h"
 
@@ -20,28 +20,28 @@ QJsonArray strings(const QStringList &list)
 
 } // namespace
 
-SmtpServer::SmtpServer(MailServers &servers)
+TestSmtpServer::TestSmtpServer(MailServers &servers)
     : m_servers(servers)
 {
 }
 
-SmtpServer::~SmtpServer()
+TestSmtpServer::~TestSmtpServer()
 {
     stop();
 }
 
-QString SmtpServer::sendScript()
+QString TestSmtpServer::sendScript()
 {
     return QStringLiteral(KAVIMO_TEST_SUPPORT "/smtp_send.py");
 }
 
-QString SmtpServer::python()
+QString TestSmtpServer::python()
 {
     // The system python: the one with aiosmtpd, whatever comes first on PATH.
     return QStringLiteral("/usr/bin/python3");
 }
 
-void SmtpServer::stop()
+void TestSmtpServer::stop()
 {
     if (!m_process)
         return;
@@ -55,7 +55,7 @@ void SmtpServer::stop()
     m_startTlsPort = m_tlsPort = m_plainPort = m_otherNamePort = 0;
 }
 
-bool SmtpServer::start(const Options &options, QString *error)
+bool TestSmtpServer::start(const Options &options, QString *error)
 {
     stop();
     clear();
@@ -124,7 +124,7 @@ bool SmtpServer::start(const Options &options, QString *error)
     return true;
 }
 
-void SmtpServer::readEvents() const
+void TestSmtpServer::readEvents() const
 {
     QFile file(m_dir.filePath(QStringLiteral("events.jsonl")));
     if (!file.open(QIODevice::ReadOnly) || !file.seek(m_eventsRead))
@@ -161,13 +161,13 @@ void SmtpServer::readEvents() const
     m_eventsRead += start;
 }
 
-QList<ReceivedMail> SmtpServer::received() const
+QList<ReceivedMail> TestSmtpServer::received() const
 {
     readEvents();
     return m_received;
 }
 
-bool SmtpServer::waitForReceived(int count, int timeoutMs)
+bool TestSmtpServer::waitForReceived(int count, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (received().size() < count) {
@@ -185,19 +185,19 @@ bool SmtpServer::waitForReceived(int count, int timeoutMs)
     return true;
 }
 
-int SmtpServer::authAttemptsInClear() const
+int TestSmtpServer::authAttemptsInClear() const
 {
     readEvents();
     return m_authInClear;
 }
 
-QStringList SmtpServer::commandLog() const
+QStringList TestSmtpServer::commandLog() const
 {
     readEvents();
     return m_commands;
 }
 
-void SmtpServer::clear()
+void TestSmtpServer::clear()
 {
     readEvents();
     m_received.clear();
