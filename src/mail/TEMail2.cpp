@@ -432,6 +432,12 @@ void TEMail2::applyMode()
         SRModeBtn->setText(QStringLiteral("Send Mode"));
         SRModeBtn->setIcon(picture(style(), SentPicture));
         OpenAttBtn->setEnabled(true);
+        // A message still being retrieved no longer fills the fields.
+        if (m_showTicket) {
+            m_showTicket = 0;
+            hideProgress();
+            unsetCursor();
+        }
         m_message = MailMessage();
         PreparetoSend();
         if (Text2->text() != m_mail.current.SMTPUser)

@@ -196,6 +196,7 @@ private:
     QThread m_sendThread;
     MailSender *m_sender = nullptr;
     int m_sendTicket = 0; // the send running, or 0
+    int m_sends = 0;      // sends started, for their tickets
     int m_ticket = 0;
     int m_loadTicket = 0;
     int m_showTicket = 0;

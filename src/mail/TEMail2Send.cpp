@@ -276,7 +276,7 @@ void TEMail2::SendBtnClick()
     request.tempFolder = m_paths.file(QStringLiteral("Temp"));
     request.addresses = addresses;
 
-    m_sendTicket = ++m_ticket;
+    m_sendTicket = ++m_sends;
     SendBtn->setEnabled(false);
     if (!request.server.login || request.server.user.trimmed().isEmpty()) {
         startSend(request);

@@ -37,6 +37,20 @@ MailAccount MailFixture::addAccount(const QString &name, const QString &user, co
     return account;
 }
 
+void MailFixture::setSmtp(MailAccount &account, const QString &host, quint16 port, const QString &user,
+                          const QString &password, MailSecurity security)
+{
+    account.SMTPServerName = host;
+    account.SMTPPort = port;
+    account.SMTPServerUser = user;
+    account.SMTPSecurity = security;
+    account.SMTPAuth = 1;
+    QString error;
+    if (!accounts.save(account, &error))
+        qWarning("The account could not be saved: %s", qPrintable(error));
+    secrets.write(SecretStore::smtpKey(account.ID), password);
+}
+
 TEMail2 *MailFixture::newMailWindow()
 {
     auto *window = new TEMail2(frame, globals, prompter, mail, paths, clock, accountsWindow);

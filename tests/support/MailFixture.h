@@ -26,6 +26,9 @@ public:
     // Saves a POP3 account and keeps its password.
     MailAccount addAccount(const QString &name, const QString &user, const QString &password, const QString &host,
                            quint16 port, MailSecurity security = MailSecurity::StartTls);
+    // Gives account an SMTP server (logging in as user) and keeps its password.
+    void setSmtp(MailAccount &account, const QString &host, quint16 port, const QString &user, const QString &password,
+                 MailSecurity security = MailSecurity::StartTls);
     // A new mail window, deleted when it closes, to open in Receive Mode.
     TEMail2 *newMailWindow();
 

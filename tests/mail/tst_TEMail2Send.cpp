@@ -1,0 +1,303 @@
+// The send side of the mail window against a real SMTP server and dovecot: composing in
+// Send Mode, Reply and Forward, the To field's addresses, adding attachments, sending
+// to every address with the outcome told, and a message sent and received back.
+
+#include "FileBytes.h"
+#include "MailFixture.h"
+#include "MailServers.h"
+#include "TestMessages.h"
+#include "TestRegistry.h"
+#include "TestSmtpServer.h"
+#include "mail/MailView.h"
+#include "mail/TEMail2.h"
+#include "mail/store/MailMessage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+const bool schemesRegistered = (MailView::registerSchemes(), true);
+
+const QString Reader = QStringLiteral("reader@kavimo.test");
+const QString Password = QStringLiteral("open sesame");
+const QString Successfully = QStringLiteral("         Message Successfully Sent");
+
+QStringList texts(const QTreeWidgetItem *parent)
+{
+    QStringList list;
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        list << parent->child(i)->text(0);
+    return list;
+}
+
+QStringList items(const QListWidget *list)
+{
+    QStringList all;
+    for (int i = 0; i < list->count(); ++i)
+        all << list->item(i)->text();
+    return all;
+}
+
+} // namespace
+
+class tst_TEMail2Send : public QObject
+{
+    Q_OBJECT
+
+private:
+    MailServers m_servers;
+    std::unique_ptr<TestSmtpServer> m_smtp;
+    std::unique_ptr<MailFixture> m_fixture;
+    QPointer<TEMail2> m_window;
+    MailAccount m_account;
+
+    QString file(const QString &name, const QByteArray &content)
+    {
+        const QString path = m_fixture->dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeBytes(path, content);
+        return path;
+    }
+
+    // Opens the window over the account and waits for its load.
+    bool openWindow(const QString &mode = QStringLiteral("R"))
+    {
+        m_window = m_fixture->newMailWindow();
+        m_fixture->globals.MailWindowMode = mode;
+        QSignalSpy loaded(m_window.data(), &TEMail2::loadFinished);
+        m_window->show();
+        if (loaded.isEmpty() && !loaded.wait(30000))
+            return false;
+        // The last message, when shown, arrives after the load.
+        QTest::qWait(0);
+        return true;
+    }
+
+    bool showMessage(QTreeWidgetItem *entry)
+    {
+        QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
+        m_window->TreeView1->setCurrentItem(entry);
+        m_window->ShowMessage();
+        return shown.wait(30000);
+    }
+
+    SendReport send()
+    {
+        QSignalSpy finished(m_window.data(), &TEMail2::sendFinished);
+        m_window->SendBtn->click();
+        if (finished.isEmpty() && !finished.wait(30000))
+            return SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false};
+        return finished.at(0).at(0).value<SendReport>();
+    }
+
+    QTreeWidgetItem *sentFolder() const { return m_window->TreeView1->topLevelItem(0)->child(2); }
+
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        if (!m_servers.startSecretService(&error))
+            qWarning("No secret service (%s): passwords are kept in memory.", qPrintable(error));
+        if (!m_servers.startDovecot(&error))
+            QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
+        m_servers.addUser(Reader, Password);
+        m_smtp = std::make_unique<TestSmtpServer>(m_servers);
+        TestSmtpServer::Options options;
+        options.users = {Reader + QLatin1Char(':') + Password};
+        options.rejectRecipients = {QStringLiteral("nobody@kavimo.test")};
+        if (!m_smtp->start(options, &error))
+            QSKIP(qPrintable(QStringLiteral("aiosmtpd cannot run here: ") + error));
+    }
+
+    void init()
+    {
+        m_servers.clearMailbox(Reader);
+        m_smtp->clear();
+        MailNetOptions net;
+        net.extraAuthorities = m_servers.authorityFile();
+        net.timeoutMs = 10000;
+        m_fixture = std::make_unique<MailFixture>(net);
+        m_account = m_fixture->addAccount(QStringLiteral("Home"), Reader, Password, QStringLiteral("127.0.0.1"),
+                                          m_servers.pop3Port());
+        m_fixture->setSmtp(m_account, QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), Reader, Password);
+    }
+
+    void cleanup()
+    {
+        if (m_window)
+            m_window->close();
+        QTRY_VERIFY(!m_window);
+        m_fixture.reset();
+    }
+
+    // A message to two addresses with two files: sent zipped to each, told once, an
+    // entry for each under "Sent Messages", and received back by the mail window.
+    void sendsToEveryAddressAndReceivesItBack()
+    {
+        m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Hello"), QStringLiteral("First.")));
+        QVERIFY(openWindow());
+        m_window->SRModeBtn->click();
+        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
+        QCOMPARE(m_window->Text2->text(), Reader);
+        QCOMPARE(m_window->Text3->text(), QString());
+        QVERIFY(m_window->OpenAttBtn->isEnabled());
+
+        const QString photo = file(QStringLiteral("trip/photo.jpg"), QByteArray(5000, 'j'));
+        const QString notes = file(QStringLiteral("trip/notes.txt"), "Day one.");
+        m_window->CMBTOADR->setEditText(QStringLiteral("Kari Nordmann <kari@kavimo.test>;") + Reader);
+        m_window->Text3->setText(QStringLiteral("Tur til Ålesund"));
+        m_window->Text4->setPlainText(QStringLiteral("Two files.\nSee you."));
+        m_window->ListBox1->addItems({photo, notes});
+
+        const SendReport report = send();
+        QVERIFY2(report.allSent(), qPrintable(report.stopped));
+        QCOMPARE(m_fixture->prompter.informations, QStringList{Successfully});
+        QCOMPARE(m_fixture->prompter.errors, QStringList());
+        QCOMPARE(texts(sentFolder()), QStringList({"Kari Nordmann | Tur til Ålesund | ", " | Tur til Ålesund | "}));
+        QCOMPARE(m_window->StatusLabel->text(),
+                 QStringLiteral(" EMail Sent To - Kari Nordmann <kari@kavimo.test>;") + Reader);
+        QVERIFY(!QFileInfo::exists(m_fixture->dir.filePath(QStringLiteral("trip/photo.Zip"))));
+        QCOMPARE(items(m_window->ListBox1), QStringList({photo, notes}));
+        QCOMPARE(m_smtp->received().size(), 2);
+
+        // The copy sent to the reader comes back through POP3.
+        m_servers.addMessage(Reader, m_smtp->received().at(1).data);
+        m_window->RecvBtn->click();
+        QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
+        QVERIFY(shown.wait(30000));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Tur til Ålesund"));
+        QCOMPARE(m_window->Text2->text(), Reader);
+        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("Two files.\nSee you."));
+        QCOMPARE(QFileInfo(m_window->Text5->text()).fileName(), QStringLiteral("photo.Zip"));
+    }
+
+    // Reply answers the sender with the subject and text as they are; Forward empties To.
+    void replyAndForward()
+    {
+        m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Dinner"), QStringLiteral("At eight?"),
+                                                         QStringLiteral("Ola <ola@kavimo.test>")));
+        QVERIFY(openWindow());
+        QTRY_COMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
+        m_window->ReplyBtn->click();
+        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("Ola <ola@kavimo.test>"));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
+        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
+        QVERIFY(!m_window->SRModeBtn->isChecked());
+        QVERIFY(m_window->OpenAttBtn->isEnabled());
+        QVERIFY(send().allSent());
+        QCOMPARE(m_smtp->received().at(0).rcptTo, QStringList{QStringLiteral("ola@kavimo.test")});
+        QCOMPARE(MailMessage::parse(m_smtp->received().at(0).data).subject, QStringLiteral("Dinner"));
+
+        m_window->ForwardBtn->click();
+        QCOMPARE(m_window->CMBTOADR->currentText(), QString());
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
+        QVERIFY(m_window->Text4->toPlainText().contains(QStringLiteral("At eight?")));
+    }
+
+    // What the user is told when a send fails, and what stays in the window.
+    void failuresAreTold_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("received");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("wrong password") << "kari@kavimo.test" << "wrong" << 0
+                                        << QStringList{"not sent", "refused the user name or password"};
+        QTest::newRow("refused recipient") << "kari@kavimo.test;nobody@kavimo.test" << "" << 1
+                                           << QStringList{"sent to kari@kavimo.test", "not sent to nobody@kavimo.test"};
+        QTest::newRow("header injection") << "kari@kavimo.test\r\nBcc: all@kavimo.test" << "" << 0
+                                          << QStringList{"line break", "Nothing was sent"};
+        QTest::newRow("no address") << "kari" << "" << 0 << QStringList{"not an e-mail address"};
+    }
+
+    void failuresAreTold()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, password);
+        QFETCH(int, received);
+        QFETCH(QStringList, says);
+        if (!password.isEmpty())
+            m_fixture->setSmtp(m_account, QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), Reader, password);
+        QVERIFY(openWindow(QStringLiteral("S")));
+        const QString attached = file(QStringLiteral("f/a.txt"), "a");
+        m_window->CMBTOADR->setEditText(to);
+        m_window->Text3->setText(QStringLiteral("Plans"));
+        m_window->ListBox1->addItem(attached);
+        if (to.contains(QLatin1Char('\n'))) {
+            // Refused before anything is sent: no report, only the reason.
+            m_window->SendBtn->click();
+            QCOMPARE(m_fixture->prompter.errors.size(), 1);
+        } else {
+            send();
+        }
+        QCOMPARE(m_fixture->prompter.errors.size(), 1);
+        for (const QString &part : says)
+            QVERIFY2(m_fixture->prompter.errors.at(0).contains(part, Qt::CaseInsensitive),
+                     qPrintable(m_fixture->prompter.errors.at(0)));
+        QCOMPARE(m_smtp->received().size(), received);
+        QCOMPARE(m_fixture->prompter.informations.contains(Successfully), false);
+        QCOMPARE(sentFolder()->childCount(), received);
+        // The message stays, to be sent again.
+        QCOMPARE(m_window->CMBTOADR->currentText(), to);
+        QCOMPARE(items(m_window->ListBox1), QStringList{attached});
+        QCOMPARE(readBytes(attached), QByteArray("a"));
+    }
+
+    // The To field's remembered addresses: "Add All", and Enter remembering a new one.
+    void rememberedAddresses()
+    {
+        m_fixture->globals.ToAddress[0] = QStringLiteral("kari@kavimo.test");
+        m_fixture->globals.ToAddress[3] = QStringLiteral("ola@kavimo.test");
+        QVERIFY(openWindow(QStringLiteral("S")));
+        QCOMPARE(m_window->CMBTOADR->count(), 2);
+        m_window->CMBTOADR->setEditText(QStringLiteral("OLA@kavimo.test"));
+        m_window->AllToBtn->click();
+        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("OLA@kavimo.test;kari@kavimo.test"));
+        QCOMPARE(m_window->FindToAddress(QStringLiteral("9999")), 2);
+        QCOMPARE(m_window->FindToAddress(QStringLiteral("KARI@kavimo.test")), 2);
+        QCOMPARE(m_window->ToAddresses.size(), 2);
+
+        m_window->CMBTOADR->setEditText(QStringLiteral("KARI@KAVIMO.TEST"));
+        QTest::keyClick(m_window->CMBTOADR->lineEdit(), Qt::Key_Return);
+        QCOMPARE(m_window->CMBTOADR->count(), 2);
+        m_window->CMBTOADR->setEditText(QStringLiteral("per@kavimo.test"));
+        QTest::keyClick(m_window->CMBTOADR->lineEdit(), Qt::Key_Return);
+        QCOMPARE(m_window->CMBTOADR->count(), 3);
+        QCOMPARE(m_window->CMBTOADR->itemText(2), QStringLiteral("per@kavimo.test"));
+    }
+
+    // Choosing a file adds it with the files of the same name and another extension; a
+    // name without an extension adds that file alone.
+    void addsFilesByName()
+    {
+        const QString photo = file(QStringLiteral("pick/photo.jpg"), "1");
+        const QString raw = file(QStringLiteral("pick/photo.raw"), "2");
+        file(QStringLiteral("pick/photo2.jpg"), "3");
+        const QString readme = file(QStringLiteral("pick/README"), "4");
+        QVERIFY(openWindow(QStringLiteral("S")));
+        m_fixture->prompter.fileName = photo;
+        m_window->OpenAttBtn->click();
+        QCOMPARE(items(m_window->ListBox1), QStringList({photo, raw}));
+        m_fixture->prompter.fileName = readme;
+        m_window->OpenAttBtn->click();
+        QCOMPARE(items(m_window->ListBox1), QStringList({photo, raw, readme}));
+
+        // The message text from a file.
+        m_fixture->prompter.fileName = file(QStringLiteral("pick/text.txt"), "Line one\r\nLine two\r\n");
+        m_window->OpnMsgBtn->click();
+        QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("Line one\nLine two"));
+    }
+};
+
+KAVIMO_TEST(tst_TEMail2Send)
+#include "tst_TEMail2Send.moc"
