@@ -5,6 +5,7 @@
 
 #include "FileBytes.h"
 #include "TestRegistry.h"
+#include "Unreadable.h"
 #include "common/LineFile.h"
 #include "common/ProgramPaths.h"
 #include "mail/store/AddressBook.h"
@@ -88,43 +89,38 @@ private slots:
 
     void aFileNotReadWholeIsNeverRewritten_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("larger than the read limit") << false;
-        QTest::newRow("a folder in its place") << true;
+        QTest::addColumn<bool>("inPart"); // else not at all
+        QTest::newRow("larger than the read limit") << true;
+        QTest::newRow("not readable") << false;
     }
 
     void aFileNotReadWholeIsNeverRewritten()
     {
-        QFETCH(bool, folder);
+        QFETCH(bool, inPart);
         const QByteArray bytes = "Ann | ann@example.org\r\nBob | bob@example.org\r\nCarl | carl@example.org\r\n";
-        const qint64 limit = LineFile::sizeLimit();
-        if (folder)
-            QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("MailAddr.MLS")));
-        else {
-            QVERIFY(writeBytes(bookPath(), bytes));
-            LineFile::setSizeLimit(30);
-        }
+        QVERIFY(writeBytes(bookPath(), bytes));
         AddressBook book(*m_paths);
-        book.LoadEMailList();
-        LineFile::setSizeLimit(limit);
-        QCOMPARE(book.rowCount(), folder ? 0 : 1);
+        if (inPart) {
+            const qint64 limit = LineFile::sizeLimit();
+            LineFile::setSizeLimit(30);
+            QVERIFY(book.LoadEMailList());
+            LineFile::setSizeLimit(limit);
+        } else {
+            QVERIFY(whileUnreadable(bookPath(), [&] { QVERIFY(!book.LoadEMailList()); }));
+        }
+        QCOMPARE(book.rowCount(), inPart ? 1 : 0);
 
         QVERIFY(book.add(QStringLiteral("Dora | dora@example.org")));
         QString error;
         QVERIFY(!book.SaveEMailList(&error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(bookPath())), qPrintable(error));
-        if (folder)
-            QVERIFY(QFileInfo(bookPath()).isDir());
-        else
-            QCOMPARE(readBytes(bookPath()), bytes);
+        QCOMPARE(readBytes(bookPath()), bytes);
 
-        // Once the file can be read whole again, the book is written as usual.
-        if (folder)
-            QVERIFY(QDir(bookPath()).removeRecursively());
-        QVERIFY(book.LoadEMailList() || folder);
-        QVERIFY(book.add(QStringLiteral("Dora | dora@example.org")) || folder);
+        // Once the file is read whole, the book is written as usual.
+        QVERIFY(book.LoadEMailList());
+        QVERIFY(book.add(QStringLiteral("Dora | dora@example.org")));
         QVERIFY2(book.SaveEMailList(&error), qPrintable(error));
-        QVERIFY(readBytes(bookPath()).endsWith("Dora | dora@example.org\r\n"));
+        QCOMPARE(readBytes(bookPath()), bytes + "Dora | dora@example.org\r\n");
     }
 
     void duplicatesAreWholeEntriesInAnyLetterCase_data()

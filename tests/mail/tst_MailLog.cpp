@@ -5,6 +5,7 @@
 #include "FileBytes.h"
 #include "FixedClock.h"
 #include "TestRegistry.h"
+#include "Unreadable.h"
 #include "common/LineFile.h"
 #include "common/LocaleText.h"
 #include "common/ProgramPaths.h"
@@ -91,34 +92,32 @@ private slots:
 
     void aLogNotReadWholeIsNeverRewritten_data()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("larger than the read limit") << false;
-        QTest::newRow("a folder in its place") << true;
+        QTest::addColumn<bool>("inPart"); // else not at all
+        QTest::newRow("larger than the read limit") << true;
+        QTest::newRow("not readable") << false;
     }
 
     void aLogNotReadWholeIsNeverRewritten()
     {
-        QFETCH(bool, folder);
+        QFETCH(bool, inPart);
         const QByteArray bytes = "/a.txt - a@x - 1/2/09 1:02:03\r\n/b.txt - b@x - 1/2/09 1:02:04\r\n";
-        const qint64 limit = LineFile::sizeLimit();
-        if (folder)
-            QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("EMail.Log")));
-        else {
-            QVERIFY(writeBytes(logPath(), bytes));
-            LineFile::setSizeLimit(40);
-        }
+        QVERIFY(writeBytes(logPath(), bytes));
         MailLog log(*m_paths);
-        QStringList lines = log.GetEMailLog();
-        LineFile::setSizeLimit(limit);
-        QCOMPARE(lines.size(), folder ? 0 : 1);
+        QStringList lines;
+        if (inPart) {
+            const qint64 limit = LineFile::sizeLimit();
+            LineFile::setSizeLimit(40);
+            lines = log.GetEMailLog();
+            LineFile::setSizeLimit(limit);
+        } else {
+            QVERIFY(whileUnreadable(logPath(), [&] { lines = log.GetEMailLog(); }));
+        }
+        QCOMPARE(lines.size(), inPart ? 1 : 0);
         lines << QStringLiteral("/c.txt - c@x - 1/2/09 1:02:05");
         QString error;
         QVERIFY(!log.BuildEMailLog(lines, &error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(logPath())), qPrintable(error));
-        if (folder)
-            QVERIFY(QFileInfo(logPath()).isDir());
-        else
-            QCOMPARE(readBytes(logPath()), bytes);
+        QCOMPARE(readBytes(logPath()), bytes);
     }
 
     void aSendLogsEachFileForEachAddressSent_data()
