@@ -5,8 +5,12 @@
 #include "app/store/Globals.h"
 #include "app/store/HistoryStore.h"
 #include "buttons/store/ButtonStore.h"
+#include "common/Clock.h"
+#include "common/ProgramPaths.h"
 #include "database/store/Database.h"
 #include "lists/store/ListStore.h"
+#include "mail/store/AddressBook.h"
+#include "mail/store/MailLog.h"
 #include "panel/store/ShortcutFile.h"
 #include "panel/store/ThumbnailStore.h"
 
@@ -67,6 +71,16 @@ int main(int argc, char **argv)
     if (!ShortcutFile::write(shortcut, QStringLiteral("http://a/")) || !ShortcutFile::ReadShortcutURL(shortcut, address)
         || address != QStringLiteral("http://a/"))
         return 7;
+
+    const ProgramPaths paths(dir.path());
+    AddressBook book(paths);
+    AddressBook rebook(paths);
+    MailLog log(paths);
+    if (!book.add(AddressBook::entry(QStringLiteral("A"), QStringLiteral("a@x"))) || !book.SaveEMailList()
+        || !rebook.LoadEMailList() || rebook.rowCount() != 1
+        || !log.BuildEMailLog(MailLog::SetUpLog({QStringLiteral("/f")}, {QStringLiteral("a@x")}, Clock()))
+        || log.GetEMailLog().size() != 1)
+        return 8;
 
     std::puts("the stores link and work without Qt Widgets");
     return 0;
