@@ -7,11 +7,13 @@
 #include "common/Prompter.h"
 #include "mail/TEMail2.h"
 #include "mail/TEMailCfg1.h"
+#include "mail/TMailAddr1.h"
 #include "mail/store/MailServices.h"
 #include "mail/store/SecretStore.h"
 #include "panel/store/ThumbnailStore.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -22,6 +24,7 @@ MailCommands::MailCommands(KavimoFrame &frame, KavimoContext &context, QWidget *
     , m_context(context)
     , m_window(window)
     , m_accountsWindow(new TEMailCfg1(context.mail, frame, context.globals, context.prompter, window))
+    , m_addressBook(new TMailAddr1(frame, context.globals, context.prompter, context.paths, window))
 {
     for (const char *name : {"ReceiveEMail1", "TEMailBtn"}) {
         if (QAction *command = frame.action(QLatin1String(name))) {
@@ -52,6 +55,7 @@ TEMail2 *MailCommands::openMailWindow(const QString &mode)
         m_mailWindow = new TEMail2(m_frame, m_context.globals, m_context.prompter, m_context.mail, m_context.paths,
                                    m_context.clock, *m_accountsWindow, m_window);
         m_mailWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_mailWindow->setAddressBook(m_addressBook);
     }
     m_context.globals.MailWindowMode = mode;
     m_mailWindow->show();

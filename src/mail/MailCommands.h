@@ -6,13 +6,14 @@
 class KavimoFrame;
 class TEMail2;
 class TEMailCfg1;
+class TMailAddr1;
 class QWidget;
 struct KavimoContext;
 
 // The frame's mail commands: the "Mail" toolbar button and "Receive EMail" open the
 // mail window in Receive Mode, "Send EMail" in Send Mode, creating it when there is
 // none; "EMail Picture" starts a message carrying a page picture. Owns the mail
-// accounts window, which lives as long as the program.
+// accounts window and the address book, which live as long as the program.
 class MailCommands : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
 
     TEMail2 *mailWindow() const;
     TEMailCfg1 *accountsWindow() const { return m_accountsWindow; }
+    TMailAddr1 *addressBook() const { return m_addressBook; }
 
 private:
     void attachPicture(qint64 id);
@@ -38,5 +40,6 @@ private:
     KavimoContext &m_context;
     QWidget *m_window;
     TEMailCfg1 *m_accountsWindow;
+    TMailAddr1 *m_addressBook;
     QPointer<TEMail2> m_mailWindow;
 };

@@ -82,6 +82,7 @@ TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, Mail
     , m_paths(paths)
     , m_clock(clock)
     , m_accountsWindow(accountsWindow)
+    , m_log(paths)
 {
     setObjectName(QStringLiteral("TEMail2"));
     setWindowTitle(QStringLiteral("Send and Receive EMail with Attachments"));
@@ -173,6 +174,7 @@ void TEMail2::buildToolbar(QVBoxLayout *layout)
         if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
             m_frame.OpenWebPage(url.toString());
     });
+    // Offered once there is an address book to show.
     for (QToolButton *button : {AddrBtn, AddrAddBtn})
         button->setEnabled(false);
 }
@@ -313,6 +315,7 @@ QWidget *TEMail2::buildFields()
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TEMail2::OpenAttachment);
     ListBox2 = new QListWidget;
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox2->installEventFilter(this);
     m_lists->addWidget(ListBox1);
     m_lists->addWidget(ListBox2);
     lists->setMaximumHeight(130);
@@ -379,6 +382,7 @@ void TEMail2::FormShow()
     for (const QString &address : m_globals.ToAddress)
         if (!address.trimmed().isEmpty())
             CMBTOADR->addItem(address);
+    GetEMailLog();
     m_opened = true;
     LoadMail();
     m_globals.TipsContext = QLatin1Char('E');
@@ -408,6 +412,7 @@ void TEMail2::closeEvent(QCloseEvent *event)
     // nothing, since every deletion was committed as it was made.
     m_worker->cancel();
     ++m_ticket;
+    BuildEMailLog();
     m_globals.MailWindowOpen = false;
     QWidget::closeEvent(event);
 }
@@ -891,6 +896,10 @@ bool TEMail2::eventFilter(QObject *watched, QEvent *event)
         }
         if (watched == ListBox1) {
             DeleteAttachment();
+            return true;
+        }
+        if (watched == ListBox2) {
+            DeleteLogEntry();
             return true;
         }
     }

@@ -2,11 +2,13 @@
 
 #include "mail/store/MailAccount.h"
 #include "mail/store/MailMessage.h"
+#include "mail/store/MailLog.h"
 #include "mail/store/MailSender.h"
 #include "mail/store/MailWorker.h"
 #include "ui/ColourScheme.h"
 
 #include <QList>
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 #include <functional>
@@ -29,6 +31,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TEMailCfg1;
+class TMailAddr1;
 class TGlobals;
 
 // The mail window: receives the headers of every account's POP3 mailbox into a tree,
@@ -73,6 +76,15 @@ public:
     void AddSentNode(const QString &address);
     // Adds to the mail log a line for each attachment and each address it was sent to.
     void SetUpLog(const QStringList &sentTo);
+    // The mail log list from EMail.Log, and back; BuildEMailLog tells the user when the
+    // file cannot be written.
+    void GetEMailLog();
+    bool BuildEMailLog();
+    // Asks, then removes the selected line of the mail log list.
+    void DeleteLogEntry();
+    // The address book the Contacts and Add buttons show; it lives as long as the
+    // program, and its Select puts addresses into this window's To field.
+    void setAddressBook(TMailAddr1 *book);
     bool sending() const { return m_sendTicket != 0; }
     // Paints the window from the colour settings.
     void InitColors() override;
@@ -195,6 +207,8 @@ private:
     MailWorker *m_worker = nullptr;
     QThread m_sendThread;
     MailSender *m_sender = nullptr;
+    MailLog m_log;
+    QPointer<TMailAddr1> m_addressBook;
     int m_sendTicket = 0; // the send running, or 0
     int m_sends = 0;      // sends started, for their tickets
     int m_ticket = 0;

@@ -8,6 +8,7 @@
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
 #include "mail/TEMailCfg1.h"
+#include "mail/TMailAddr1.h"
 #include "mail/store/MailServices.h"
 #include "mail/store/OutgoingMail.h"
 #include "mail/store/SecretStore.h"
@@ -90,6 +91,17 @@ void TEMail2::buildSendSide()
     connect(OpenAttBtn, &QToolButton::clicked, this, &TEMail2::OpenAttBtnClick);
     connect(CMBTOADR->lineEdit(), &QLineEdit::returnPressed, this, &TEMail2::ToAddressEntered);
     Text5->installEventFilter(new DoubleClicks(Text5, [this] { Text5DblClick(); }));
+    connect(AddrBtn, &QToolButton::clicked, this, [this] {
+        if (!m_addressBook)
+            return;
+        m_addressBook->show();
+        m_addressBook->raise();
+        m_addressBook->activateWindow();
+    });
+    connect(AddrAddBtn, &QToolButton::clicked, this, [this] {
+        if (m_addressBook && !Text2->text().trimmed().isEmpty())
+            m_addressBook->showWithAddress(Text2->text());
+    });
 }
 
 // ---------------------------------------------------------------- the To field
@@ -358,7 +370,52 @@ void TEMail2::AddSentNode(const QString &address)
     }
 }
 
+// ---------------------------------------------------------------- the mail log
+
 void TEMail2::SetUpLog(const QStringList &sentTo)
 {
-    Q_UNUSED(sentTo) // TEMPORARY until the log store lands
+    QStringList files;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        files << ListBox1->item(i)->text();
+    ListBox2->addItems(MailLog::SetUpLog(files, sentTo, m_clock));
+}
+
+void TEMail2::GetEMailLog()
+{
+    ListBox2->clear();
+    ListBox2->addItems(m_log.GetEMailLog());
+}
+
+bool TEMail2::BuildEMailLog()
+{
+    QStringList lines;
+    for (int i = 0; i < ListBox2->count(); ++i)
+        lines << ListBox2->item(i)->text();
+    QString error;
+    if (m_log.BuildEMailLog(lines, &error))
+        return true;
+    m_prompter.error(QStringLiteral("The mail log could not be saved, so the lines added since the mail window opened "
+                                    "are lost. %1")
+                         .arg(error));
+    return false;
+}
+
+void TEMail2::DeleteLogEntry()
+{
+    QListWidgetItem *item = ListBox2->currentItem();
+    if (item && m_prompter.question(QStringLiteral("Do You want to Delete the EMail Log Entry - ") + item->text()
+                                    + QLatin1Char('?')))
+        delete item;
+}
+
+// ---------------------------------------------------------------- the address book
+
+void TEMail2::setAddressBook(TMailAddr1 *book)
+{
+    m_addressBook = book;
+    AddrBtn->setEnabled(book != nullptr);
+    AddrAddBtn->setEnabled(book != nullptr);
+    if (!book)
+        return;
+    book->setToField(CMBTOADR);
 }

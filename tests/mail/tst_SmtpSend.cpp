@@ -170,6 +170,7 @@ private slots:
         for (const ReceivedMail &mail : received) {
             QVERIFY(mail.tls);
             QCOMPARE(mail.authUser, User);
+            QCOMPARE(mail.authMechanism, QStringLiteral("CRAM-MD5")); // the strongest both sides have
             QCOMPARE(mail.mailFrom, User.toUtf8());
             const MailMessage message = MailMessage::parse(mail.data);
             QCOMPARE(message.subject, asked.subject);
@@ -277,6 +278,9 @@ private slots:
             QVERIFY2(report.stopped.contains(says), qPrintable(report.stopped));
         QCOMPARE(m_smtp->received().size(), sent.size());
         QCOMPARE(m_smtp->authAttemptsInClear(), 0);
+        // One login attempt, never one for each mechanism.
+        if (kind == QLatin1String("wrong password"))
+            QCOMPARE(m_smtp->commandLog().filter(QStringLiteral(" AUTH ")).size(), 1);
         QCOMPARE(readBytes(attached), QByteArray("Dear all"));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("f/letter.Zip"))));
     }

@@ -10,6 +10,7 @@
 #include "TestSmtpServer.h"
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
+#include "mail/TMailAddr1.h"
 #include "mail/store/MailMessage.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -274,6 +276,77 @@ private slots:
         QTest::keyClick(m_window->CMBTOADR->lineEdit(), Qt::Key_Return);
         QCOMPARE(m_window->CMBTOADR->count(), 3);
         QCOMPARE(m_window->CMBTOADR->itemText(2), QStringLiteral("per@kavimo.test"));
+    }
+
+    // Each file goes into the mail log once for each address it was sent to, after the
+    // lines of a log the Windows program wrote; a line can be removed, and closing the
+    // window writes the log.
+    void logsEachFileForEachAddress()
+    {
+        const QString logPath = m_fixture->dir.filePath(QStringLiteral("EMail.Log"));
+        writeBytes(logPath, "C:\\Fotos\\\xC5lesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00\r\n"
+                            "C:\\Fotos\\Old.jpg - ola@kavimo.test - 01.02.2003 10:00:01\r\n");
+        QVERIFY(openWindow(QStringLiteral("S")));
+        QCOMPARE(items(m_window->ListBox2).value(0),
+                 QStringLiteral("C:\\Fotos\\Ålesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00"));
+        const QString photo = file(QStringLiteral("log/photo.jpg"), "jpg");
+        const QString notes = file(QStringLiteral("log/notes.txt"), "txt");
+        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test;per@kavimo.test;"));
+        m_window->ListBox1->addItems({photo, notes});
+        QVERIFY(send().allSent());
+        const QStringList log = items(m_window->ListBox2);
+        QCOMPARE(log.size(), 6);
+        const QStringList expected = {photo + " - kari@kavimo.test - ", photo + " - per@kavimo.test - ",
+                                      notes + " - kari@kavimo.test - ", notes + " - per@kavimo.test - "};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(log.at(i + 2).startsWith(expected.at(i)), qPrintable(log.at(i + 2)));
+
+        // A send without files logs nothing.
+        m_window->ListBox1->clear();
+        QVERIFY(send().allSent());
+        QCOMPARE(m_window->ListBox2->count(), 6);
+
+        m_window->EMLogBtn->click();
+        m_window->ListBox2->setCurrentRow(1);
+        QTest::keyClick(m_window->ListBox2, Qt::Key_Delete);
+        QCOMPARE(m_fixture->prompter.questions.constLast(),
+                 QStringLiteral("Do You want to Delete the EMail Log Entry - C:\\Fotos\\Old.jpg - ola@kavimo.test - "
+                                "01.02.2003 10:00:01?"));
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        const QByteArray written = readBytes(logPath);
+        QCOMPARE(written.count("\r\n"), 5);
+        QVERIFY(written.startsWith("C:\\Fotos\\\xC3\x85lesund.jpg - ola@kavimo.test"));
+        QVERIFY(!written.contains("Old.jpg"));
+    }
+
+    // Contacts and Add show the address book; its Select puts an address into To.
+    void addressBookFillsTheToField()
+    {
+        TMailAddr1 book(m_fixture->frame, m_fixture->globals, m_fixture->prompter, m_fixture->paths);
+        m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Hi"), QStringLiteral("Hello."),
+                                                         QStringLiteral("Ola <ola@kavimo.test>")));
+        QVERIFY(openWindow());
+        m_window->setAddressBook(&book);
+        QTRY_COMPARE(m_window->Text2->text(), QStringLiteral("Ola <ola@kavimo.test>"));
+        m_window->AddrAddBtn->click();
+        QVERIFY(book.isVisible());
+        QCOMPARE(book.Text2->text(), QStringLiteral("Ola <ola@kavimo.test>"));
+        book.Text1->setText(QStringLiteral("Ola"));
+        book.OKBtn->click();
+        QCOMPARE(readBytes(m_fixture->dir.filePath(QStringLiteral("MailAddr.MLS"))),
+                 QByteArray("Ola | Ola <ola@kavimo.test>\r\n"));
+
+        m_window->SRModeBtn->click();
+        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
+        book.hide();
+        m_window->AddrBtn->click();
+        QVERIFY(book.isVisible());
+        book.Text2->setText(QStringLiteral("per@kavimo.test"));
+        book.SelectBtn->click();
+        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("kari@kavimo.test;per@kavimo.test"));
+        QVERIFY(send().allSent());
+        QCOMPARE(m_smtp->received().size(), 2);
     }
 
     // Choosing a file adds it with the files of the same name and another extension; a
