@@ -555,6 +555,7 @@ void TEMail2::LoadMail()
         Loading = false;
         RecvBtn->setEnabled(true);
         unsetCursor();
+        preparePicture();
         emit loadFinished();
         return;
     }
@@ -695,10 +696,16 @@ void TEMail2::finishLoad()
     }
     unsetCursor();
     activateWindow();
+    preparePicture();
+    emit loadFinished();
+}
+
+// A picture about to be attached finds Send Mode prepared afresh after the load.
+void TEMail2::preparePicture()
+{
     if (m_globals.MailWindowMode == QLatin1String("S") && m_globals.MailPicturePending)
         applyMode();
     m_globals.MailPicturePending = false;
-    emit loadFinished();
 }
 
 void TEMail2::CancelLoad()

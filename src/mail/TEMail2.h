@@ -170,6 +170,7 @@ private:
     void GetMessage(const MailMessage &message, const ShownMessage *shown);
     void nextAccount();
     void finishLoad();
+    void preparePicture();
     void showProgress(const QString &text, int done, int total);
     void hideProgress();
     // Runs work with the POP3 password of account (from the secret store, or asked).

@@ -13,8 +13,18 @@
 #include "mail/store/AccountStore.h"
 #include "mail/store/MailServices.h"
 #include "mail/store/SecretStore.h"
+#include "panel/ThumbnailsPage.h"
+#include "panel/store/ThumbnailStore.h"
+#include "FileBytes.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -126,6 +136,82 @@ private slots:
         QCOMPARE(fixture.prompter.passwordQuestions.size(), 1);
         QCOMPARE(fixture.prompter.informations.size(), 1);
         window->close();
+    }
+
+    // "EMail Picture" opens the mail window in Send Mode, after its load, with the page
+    // picture written to Temp/ and attached and the page title as the text; a second
+    // picture joins the first. "Send EMail" opens in Send Mode too.
+    void mailsAPagePicture()
+    {
+        if (!m_dovecot)
+            QSKIP("dovecot cannot run here");
+        m_servers.clearMailbox(User);
+        m_servers.addMessage(User, TestMessages::plain(QStringLiteral("Old news"), QStringLiteral("Old text.")));
+        FrameFixture fixture(FrameFixture::Engine::Fake);
+        fixture.writeOptions({});
+        TKavimo1 &frame = fixture.start();
+        KavimoContext &context = fixture.program().context();
+        MailAccount account;
+        account.AccountName = QStringLiteral("Home");
+        account.POPServerName = QStringLiteral("127.0.0.1");
+        account.POPServerPort = m_servers.pop3Port();
+        account.POPServerUser = User;
+        account.POPSecurity = MailSecurity::None;
+        QString error;
+        QVERIFY2(context.mail.accounts.save(account, &error), qPrintable(error));
+        fixture.prompter.typedPassword = Password;
+
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        ThumbnailRecord harbour;
+        harbour.PictureName = QStringLiteral("Harbour");
+        harbour.PictDesc = QStringLiteral("The Harbour Page");
+        context.thumbnails.add(harbour, jpeg);
+        ThumbnailRecord market = harbour;
+        market.PictureName = QStringLiteral("Market");
+        market.PictDesc = QStringLiteral("Market Day");
+        context.thumbnails.add(market, jpeg + "more");
+        ThumbnailsPage *page = frame.thumbnailsPage();
+        page->LoadThumbnails();
+        const auto mailRow = [page](int row) {
+            page->ImageEnMView1->setCurrentIndex(page->ImageEnMView1->model()->index(row, 0));
+            emit page->PopupMenu1->aboutToShow();
+            QVERIFY(page->EMailPicture1->isEnabled());
+            page->EMailPicture1->trigger();
+        };
+
+        auto *commands = frame.findChild<MailCommands *>();
+        mailRow(0);
+        TEMail2 *window = commands->mailWindow();
+        QVERIFY(window);
+        QSignalSpy loaded(window, &TEMail2::loadFinished);
+        QVERIFY(!loaded.isEmpty() || loaded.wait(30000));
+        const QString first = fixture.program().context().paths.file(QStringLiteral("Temp/Harbour.Jpg"));
+        QTRY_COMPARE(window->ListBox1->count(), 1);
+        QCOMPARE(window->ListBox1->item(0)->text(), first);
+        QCOMPARE(readBytes(first), jpeg);
+        QCOMPARE(window->Text4->toPlainText(), QStringLiteral("The Harbour Page"));
+        QVERIFY(window->SRModeBtn->isChecked());
+        QCOMPARE(window->CMBTOADR->currentText(), QString());
+        QVERIFY(!fixture.globals.MailPicturePending);
+
+        mailRow(1);
+        QCOMPARE(window->ListBox1->count(), 2);
+        QCOMPARE(readBytes(window->ListBox1->item(1)->text()), jpeg + "more");
+        QCOMPARE(window->Text4->toPlainText(), QStringLiteral("The Harbour Page\nMarket Day"));
+        window->close();
+        QTRY_VERIFY(!commands->mailWindow());
+
+        QVERIFY(frame.action(QStringLiteral("SendEMail1"))->isEnabled());
+        frame.action(QStringLiteral("SendEMail1"))->trigger();
+        QVERIFY(commands->mailWindow());
+        QVERIFY(commands->mailWindow()->SRModeBtn->isChecked());
+        QVERIFY(!frame.action(QStringLiteral("AddressBook1"))->isVisible());
+        commands->mailWindow()->close();
     }
 };
 
