@@ -13,13 +13,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QEventLoop>
 #include <QFileInfo>
-#include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
+#include <optional>
+
 #include <zip.h>
+
+Q_DECLARE_METATYPE(MailSecurity)
 
 namespace {
 
@@ -98,14 +103,25 @@ private:
         return request;
     }
 
+    // Sends on the worker and waits for its report. The report comes back queued to
+    // this thread, as it does to the mail window.
     SendReport send(const SendRequest &request)
     {
-        QSignalSpy finished(m_sender, &MailSender::finished);
         const int ticket = ++m_ticket;
+        std::optional<SendReport> report;
+        QEventLoop loop;
+        const QMetaObject::Connection heard =
+            connect(m_sender, &MailSender::finished, this, [&](int answered, const SendReport &got) {
+                if (answered == ticket) {
+                    report = got;
+                    loop.quit();
+                }
+            });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         QMetaObject::invokeMethod(m_sender, [this, ticket, request] { m_sender->send(ticket, request); });
-        if (!finished.wait(60000))
-            return SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false};
-        return finished.at(0).at(1).value<SendReport>();
+        loop.exec();
+        disconnect(heard);
+        return report.value_or(SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false});
     }
 
     bool restart(qint64 sizeLimit, QString *error = nullptr)
@@ -211,6 +227,50 @@ private slots:
         const QByteArray plain = m_smtp->received().at(1).data;
         QVERIFY(!plain.contains("multipart"));
         QCOMPARE(MailMessage::parse(plain).body.trimmed(), QStringLiteral("Here they are.\r\nTwo lines."));
+    }
+
+    // Each security setting as the account gives it: implicit TLS with a login; None
+    // without a login sends in the clear without one; a certificate for another host
+    // name is refused before anything, the password least of all, is sent.
+    void securitySettings_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<MailSecurity>("security");
+        QTest::addColumn<bool>("login");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("implicit TLS") << "127.0.0.1" << "tls" << MailSecurity::Tls << true << true << true;
+        QTest::newRow("none, no login") << "127.0.0.2" << "plain" << MailSecurity::None << false << true << false;
+        QTest::newRow("certificate for another name") << "127.0.0.3" << "other" << MailSecurity::StartTls << true
+                                                      << false << true;
+    }
+
+    void securitySettings()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, port);
+        QFETCH(MailSecurity, security);
+        QFETCH(bool, login);
+        QFETCH(bool, sent);
+        QFETCH(bool, tls);
+        SendRequest asked = request({QStringLiteral("kari@kavimo.test")});
+        asked.server.host = host;
+        asked.server.port = port == QLatin1String("tls") ? m_smtp->tlsPort()
+            : port == QLatin1String("plain")             ? m_smtp->plainPort()
+                                                         : m_smtp->otherNamePort();
+        asked.server.security = security;
+        asked.server.login = login;
+        const SendReport report = send(asked);
+        QCOMPARE(report.allSent(), sent);
+        QCOMPARE(m_smtp->received().size(), sent ? 1 : 0);
+        QCOMPARE(m_smtp->commandLog().filter(QStringLiteral(" AUTH ")).size(), sent && login ? 1 : 0);
+        if (sent) {
+            QCOMPARE(m_smtp->received().at(0).tls, tls);
+            QCOMPARE(m_smtp->received().at(0).authUser, login ? User : QString());
+        } else {
+            QVERIFY2(report.stopped.contains(QStringLiteral("certificate")), qPrintable(report.stopped));
+        }
     }
 
     // What each failure reports, and what still went out.

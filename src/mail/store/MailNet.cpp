@@ -112,6 +112,14 @@ QString text(const std::string &value)
     return QString::fromStdString(value).trimmed();
 }
 
+void SessionState::begin()
+{
+    failure = MailFailure::None;
+    error.clear();
+    watch->why = MailFailure::None;
+    watch->abandoned = false;
+}
+
 vmime::shared_ptr<vmime::net::timeoutHandlerFactory> timeouts(std::shared_ptr<Watch> watch)
 {
     return vmime::make_shared<WatchFactory>(std::move(watch));

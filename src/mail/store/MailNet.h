@@ -33,6 +33,49 @@ struct Watch
 
 vmime::shared_ptr<vmime::net::timeoutHandlerFactory> timeouts(std::shared_ptr<Watch> watch);
 
+// What a session keeps between its calls: how the last one ended, the watch over its
+// connection and VMime's session. Each session's private part builds on it.
+struct SessionState
+{
+    std::shared_ptr<Watch> watch = std::make_shared<Watch>();
+    vmime::shared_ptr<vmime::net::session> session;
+    MailFailure failure = MailFailure::None;
+    QString error;
+
+    // Starts a call: forgets how the last one ended.
+    void begin();
+
+    // Ends service with the protocol's goodbye when it is connected.
+    template<class Service>
+    static void sayGoodbye(const vmime::shared_ptr<Service> &service)
+    {
+        try {
+            if (service && service->isConnected())
+                service->disconnect();
+        } catch (const vmime::exception &) {
+            // Nothing more to say to a server that is gone.
+        }
+    }
+
+    // Leaves service without a goodbye: after a failure the server may no longer
+    // answer, and nothing must wait for it.
+    template<class Service>
+    void abandon(const vmime::shared_ptr<Service> &service)
+    {
+        watch->abandoned = true;
+        if (service) {
+            try {
+                if (auto connection = service->getConnection())
+                    if (auto socket = connection->getSocket())
+                        socket->disconnect();
+            } catch (const vmime::exception &) {
+            }
+            sayGoodbye(service);
+        }
+        session.reset();
+    }
+};
+
 // The server a session talks to and what it learnt on the way in.
 struct Peer
 {

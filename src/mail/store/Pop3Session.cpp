@@ -36,30 +36,18 @@ QString tooLargeText(qint64 limit)
 
 } // namespace
 
-struct Pop3Session::Private
+struct Pop3Session::Private : MailNet::SessionState
 {
     MailNetOptions options;
-    std::shared_ptr<MailNet::Watch> watch = std::make_shared<MailNet::Watch>();
-    vmime::shared_ptr<vmime::net::session> session;
     vmime::shared_ptr<POP3Store> store;
     Pop3Server server;
     MailNet::Peer peer;
     int count = 0;
     QList<QByteArray> uidls;
     bool pipelining = false;
-    Failure failure = Failure::None;
-    QString error;
 
     vmime::shared_ptr<POP3Connection> connection() { return store->getConnection(); }
     void connect(bool sasl);
-
-    void begin()
-    {
-        failure = Failure::None;
-        error.clear();
-        watch->why = Failure::None;
-        watch->abandoned = false;
-    }
 
     bool fail(Failure kind, const QString &message)
     {
@@ -110,23 +98,8 @@ bool Pop3Session::Private::failWith(const vmime::exception &e)
 
 void Pop3Session::Private::drop()
 {
-    watch->abandoned = true;
-    if (!store)
-        return;
-    try {
-        if (auto connection = store->getConnection())
-            if (auto socket = connection->getSocket())
-                socket->disconnect();
-    } catch (const vmime::exception &) {
-        // Nothing more to say to a server that is gone.
-    }
-    try {
-        if (store->isConnected())
-            store->disconnect();
-    } catch (const vmime::exception &) {
-    }
+    abandon(store);
     store.reset();
-    session.reset();
     count = 0;
     uidls.clear();
 }
@@ -389,12 +362,8 @@ void Pop3Session::close()
 {
     if (!d->store)
         return;
-    try {
-        // No deletion is ever pending here, so the QUIT VMime sends commits nothing.
-        if (d->store->isConnected())
-            d->store->disconnect();
-    } catch (const vmime::exception &) {
-    }
+    // No deletion is ever pending here, so the QUIT VMime sends commits nothing.
+    MailNet::SessionState::sayGoodbye(d->store);
     d->drop();
 }
 

@@ -42,26 +42,14 @@ bool startsWith(const std::string &value, const char *prefix)
 
 } // namespace
 
-struct SmtpSession::Private
+struct SmtpSession::Private : MailNet::SessionState
 {
     MailNetOptions options;
-    std::shared_ptr<MailNet::Watch> watch = std::make_shared<MailNet::Watch>();
-    vmime::shared_ptr<vmime::net::session> session;
     vmime::shared_ptr<SMTPTransport> transport;
     SmtpServer server;
     MailNet::Peer peer;
-    Failure failure = Failure::None;
-    QString error;
 
     void connect(bool authenticate);
-
-    void begin()
-    {
-        failure = Failure::None;
-        error.clear();
-        watch->why = Failure::None;
-        watch->abandoned = false;
-    }
 
     bool fail(Failure kind, const QString &message)
     {
@@ -91,22 +79,8 @@ struct SmtpSession::Private
     // may no longer answer.
     void drop()
     {
-        watch->abandoned = true;
-        if (!transport)
-            return;
-        try {
-            if (auto connection = transport->getConnection())
-                if (auto socket = connection->getSocket())
-                    socket->disconnect();
-        } catch (const vmime::exception &) {
-        }
-        try {
-            if (transport->isConnected())
-                transport->disconnect();
-        } catch (const vmime::exception &) {
-        }
+        abandon(transport);
         transport.reset();
-        session.reset();
     }
 };
 
@@ -240,11 +214,7 @@ void SmtpSession::close()
 {
     if (!d->transport)
         return;
-    try {
-        if (d->transport->isConnected())
-            d->transport->disconnect();
-    } catch (const vmime::exception &) {
-    }
+    MailNet::SessionState::sayGoodbye(d->transport);
     d->drop();
 }
 
