@@ -3,11 +3,14 @@
 #include "mail/store/AttachmentZip.h"
 #include "mail/store/OutgoingMail.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 namespace {
+
+constexpr qint64 ProgressIntervalMs = 50;
 
 QString megabytes(qint64 bytes)
 {
@@ -99,8 +102,17 @@ void MailSender::send(int ticket, const SendRequest &request)
             ? QStringLiteral("Sending to %1 (%2 of %3)").arg(address.trimmed()).arg(i + 1).arg(request.addresses.size())
             : QStringLiteral("Sending to %1").arg(address.trimmed());
         emit progress(ticket, what, 0, message.size());
-        const bool sent = m_session->send(mail.senderAddress(), OutgoingMail::mailbox(address).address.toUtf8(), message,
-                                          [&](qint64 done, qint64 total) { emit progress(ticket, what, done, total); });
+        // The window hears of the bytes a few times a second, not for every block.
+        QElapsedTimer sinceTold;
+        sinceTold.start();
+        const auto tell = [&](qint64 done, qint64 total) {
+            if (done < total && sinceTold.elapsed() < ProgressIntervalMs)
+                return;
+            sinceTold.restart();
+            emit progress(ticket, what, done, total);
+        };
+        const bool sent =
+            m_session->send(mail.senderAddress(), OutgoingMail::mailbox(address).address.toUtf8(), message, tell);
         if (sent) {
             report.sent << address;
             emit sentTo(ticket, address);
