@@ -445,8 +445,9 @@ void TEMail2::applyMode()
         }
         m_message = MailMessage();
         PreparetoSend();
-        if (Text2->text() != m_mail.current.SMTPUser)
-            Text2->setText(m_mail.current.SMTPUser);
+        // From shows the address the account in use sends from.
+        if (Text2->text() != senderAddress())
+            Text2->setText(senderAddress());
     } else {
         ListBox1->clear();
         SRModeBtn->setText(QStringLiteral("Receive Mode"));
