@@ -225,6 +225,7 @@ private slots:
         QCOMPARE(parts.at(0)->content, QByteArray("%PDF-1.4 report"));
         QCOMPARE(parts.at(1)->fileName, QStringLiteral("Büro plan.txt"));
         const QByteArray plain = m_smtp->received().at(1).data;
+        QVERIFY2(plain.endsWith("Two lines.\r\n"), plain.right(40).constData()); // no blank line added
         QVERIFY(!plain.contains("multipart"));
         QCOMPARE(MailMessage::parse(plain).body.trimmed(), QStringLiteral("Here they are.\r\nTwo lines."));
     }
