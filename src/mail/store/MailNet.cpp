@@ -1,6 +1,7 @@
 #include "mail/store/MailNet.h"
 
 #include "mail/store/CertificateCheck.h"
+#include "mail/store/MailConversation.h"
 
 #include <vmime/platforms/posix/posixHandler.hpp>
 
@@ -112,6 +113,13 @@ QString text(const std::string &value)
     return QString::fromStdString(value).trimmed();
 }
 
+void SessionState::setUp(const MailNetOptions &netOptions)
+{
+    setUpVmime();
+    options = netOptions;
+    watch->timeoutMs = netOptions.timeoutMs;
+}
+
 void SessionState::begin()
 {
     failure = MailFailure::None;
@@ -184,3 +192,23 @@ MailFailure classify(const vmime::exception &e, const Peer &peer, const Watch &w
 }
 
 } // namespace MailNet
+
+void MailConversation::cancel()
+{
+    m_state->watch->cancelled = true;
+}
+
+void MailConversation::resetCancel()
+{
+    m_state->watch->cancelled = false;
+}
+
+MailConversation::Failure MailConversation::failure() const
+{
+    return m_state->failure;
+}
+
+QString MailConversation::errorText() const
+{
+    return m_state->error;
+}

@@ -2,6 +2,7 @@
 
 #include "mail/store/MailFailure.h"
 #include "mail/store/MailSecurity.h"
+#include "mail/store/Pop3Session.h"
 
 #include <vmime/vmime.hpp>
 
@@ -37,11 +38,14 @@ vmime::shared_ptr<vmime::net::timeoutHandlerFactory> timeouts(std::shared_ptr<Wa
 // connection and VMime's session. Each session's private part builds on it.
 struct SessionState
 {
+    MailNetOptions options;
     std::shared_ptr<Watch> watch = std::make_shared<Watch>();
     vmime::shared_ptr<vmime::net::session> session;
     MailFailure failure = MailFailure::None;
     QString error;
 
+    // Takes the options every connection of the session follows.
+    void setUp(const MailNetOptions &netOptions);
     // Starts a call: forgets how the last one ended.
     void begin();
 

@@ -38,7 +38,6 @@ QString tooLargeText(qint64 limit)
 
 struct Pop3Session::Private : MailNet::SessionState
 {
-    MailNetOptions options;
     vmime::shared_ptr<POP3Store> store;
     Pop3Server server;
     MailNet::Peer peer;
@@ -138,9 +137,8 @@ QList<QByteArray> Pop3Session::Private::multiLine(const vmime::shared_ptr<POP3Co
 Pop3Session::Pop3Session(const MailNetOptions &options)
     : d(std::make_unique<Private>())
 {
-    MailNet::setUpVmime();
-    d->options = options;
-    d->watch->timeoutMs = options.timeoutMs;
+    d->setUp(options);
+    keep(d.get());
 }
 
 Pop3Session::~Pop3Session()
@@ -365,24 +363,4 @@ void Pop3Session::close()
     // No deletion is ever pending here, so the QUIT VMime sends commits nothing.
     MailNet::SessionState::sayGoodbye(d->store);
     d->drop();
-}
-
-void Pop3Session::cancel()
-{
-    d->watch->cancelled = true;
-}
-
-void Pop3Session::resetCancel()
-{
-    d->watch->cancelled = false;
-}
-
-Pop3Session::Failure Pop3Session::failure() const
-{
-    return d->failure;
-}
-
-QString Pop3Session::errorText() const
-{
-    return d->error;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/store/MailFailure.h"
+#include "mail/store/MailConversation.h"
 #include "mail/store/MailSecurity.h"
 
 #include <QByteArray>
@@ -43,10 +43,9 @@ struct Pop3Header
 // called from any thread. A session only ever sends DELE for a message confirmed by
 // its unique id, and then ends at once with QUIT, so no failure can commit a
 // deletion nobody asked for.
-class Pop3Session
+class Pop3Session : public MailConversation
 {
 public:
-    using Failure = MailFailure;
 
     explicit Pop3Session(const MailNetOptions &options);
     ~Pop3Session();
@@ -75,15 +74,6 @@ public:
     bool remove(int number, const QByteArray &uidl);
     // Ends the session with QUIT.
     void close();
-
-    // Stops what the session is doing as soon as it waits for the network; any thread.
-    void cancel();
-    // Lets the next operation run after a cancel().
-    void resetCancel();
-
-    Failure failure() const;
-    // The last failure in words for the user.
-    QString errorText() const;
 
 private:
     struct Private;

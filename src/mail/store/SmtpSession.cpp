@@ -44,7 +44,6 @@ bool startsWith(const std::string &value, const char *prefix)
 
 struct SmtpSession::Private : MailNet::SessionState
 {
-    MailNetOptions options;
     vmime::shared_ptr<SMTPTransport> transport;
     SmtpServer server;
     MailNet::Peer peer;
@@ -113,9 +112,8 @@ void SmtpSession::Private::connect(bool authenticate)
 SmtpSession::SmtpSession(const MailNetOptions &options)
     : d(std::make_unique<Private>())
 {
-    MailNet::setUpVmime();
-    d->options = options;
-    d->watch->timeoutMs = options.timeoutMs;
+    d->setUp(options);
+    keep(d.get());
 }
 
 SmtpSession::~SmtpSession()
@@ -216,24 +214,4 @@ void SmtpSession::close()
         return;
     MailNet::SessionState::sayGoodbye(d->transport);
     d->drop();
-}
-
-void SmtpSession::cancel()
-{
-    d->watch->cancelled = true;
-}
-
-void SmtpSession::resetCancel()
-{
-    d->watch->cancelled = false;
-}
-
-SmtpSession::Failure SmtpSession::failure() const
-{
-    return d->failure;
-}
-
-QString SmtpSession::errorText() const
-{
-    return d->error;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/store/MailFailure.h"
+#include "mail/store/MailConversation.h"
 #include "mail/store/MailSecurity.h"
 #include "mail/store/Pop3Session.h"
 
@@ -25,10 +25,9 @@ struct SmtpServer
 // user chose None), one login with the strongest mechanism both sides offer, then any
 // number of messages, each to its own recipient. It blocks, so it runs on a worker
 // thread; cancel() may be called from any thread.
-class SmtpSession
+class SmtpSession : public MailConversation
 {
 public:
-    using Failure = MailFailure;
     using Progress = std::function<void(qint64 done, qint64 total)>;
 
     explicit SmtpSession(const MailNetOptions &options);
@@ -48,12 +47,6 @@ public:
               const Progress &progress = {});
     // Ends the session with QUIT.
     void close();
-
-    void cancel();
-    void resetCancel();
-
-    Failure failure() const;
-    QString errorText() const;
 
 private:
     struct Private;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "mail/store/MailFailure.h"
+
+#include <QString>
+
+namespace MailNet {
+struct SessionState;
+}
+
+// What every session with a mail server offers besides its protocol: stopping it from
+// another thread, and how its last call ended.
+class MailConversation
+{
+public:
+    using Failure = MailFailure;
+
+    // Stops what the session is doing as soon as it waits for the network; any thread.
+    void cancel();
+    // Lets the next call run after a cancel().
+    void resetCancel();
+
+    Failure failure() const;
+    // The last failure in words for the user.
+    QString errorText() const;
+
+protected:
+    MailConversation() = default;
+    ~MailConversation() = default;
+    // The state the calls above read; the session hands it over once, when made.
+    void keep(MailNet::SessionState *state) { m_state = state; }
+
+private:
+    MailNet::SessionState *m_state = nullptr;
+};
