@@ -236,4 +236,32 @@ void useOffscreenWithoutDisplay()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+LoopWatch::LoopWatch(std::function<void(qint64 ns)> onTurn)
+    : m_onTurn(std::move(onTurn))
+{
+    // A timer that fires on every turn of the event loop it can get.
+    m_turns.setTimerType(Qt::PreciseTimer);
+    m_turns.setInterval(1);
+    QObject::connect(&m_turns, &QTimer::timeout, [this] {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        if (m_onTurn)
+            m_onTurn(now);
+    });
+}
+
+void LoopWatch::start()
+{
+    m_last = 0;
+    m_longest = 0;
+    m_clock.start();
+    m_turns.start();
+}
+
+void LoopWatch::stop()
+{
+    m_turns.stop();
+}
+
 } // namespace bench

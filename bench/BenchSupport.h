@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 
 // What the benchmarks share: a program folder laid out as the build folder has it, the
 // big History.Ini and list files they load, and the memory of a process tree.
@@ -43,5 +46,25 @@ qint64 treeOwnPssKb(qint64 pid);
 
 // Sets the offscreen platform when there is no display; call before QApplication.
 void useOffscreenWithoutDisplay();
+
+// Watches this thread's event loop turn while it runs: the longest time it went without
+// turning, and, when given, something to look at on every turn.
+class LoopWatch
+{
+public:
+    // onTurn gets the nanoseconds since start().
+    explicit LoopWatch(std::function<void(qint64 ns)> onTurn = {});
+    void start();
+    void stop();
+    qint64 elapsedNs() const { return m_clock.nsecsElapsed(); }
+    double longestGapMs() const { return m_longest / 1e6; }
+
+private:
+    QTimer m_turns;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    std::function<void(qint64)> m_onTurn;
+};
 
 } // namespace bench

@@ -11,9 +11,7 @@
 #include "mail/TEMail2.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -57,34 +55,23 @@ bool load(MailFixture &fixture, Run *run)
 {
     TEMail2 *window = fixture.newMailWindow();
     QSignalSpy loaded(window, &TEMail2::loadFinished);
-    QElapsedTimer clock;
-    qint64 lastTurn = 0;
-    qint64 longest = 0;
     qint64 first50 = -1;
-    // A timer that fires on every turn of the event loop it can get.
-    QTimer turns;
-    turns.setTimerType(Qt::PreciseTimer);
-    turns.setInterval(1);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTurn);
-        lastTurn = now;
+    bench::LoopWatch turns([&](qint64 now) {
         QTreeWidgetItem *account = window->TreeView1->topLevelItem(0);
         if (first50 < 0 && account && account->child(0)->childCount() >= 50)
             first50 = now;
     });
-    clock.start();
     turns.start();
     window->show();
     const bool done = !loaded.isEmpty() || loaded.wait(60000);
-    run->all = clock.nsecsElapsed() / 1e6;
+    run->all = turns.elapsedNs() / 1e6;
     turns.stop();
     QTreeWidgetItem *account = window->TreeView1->topLevelItem(0);
     const int shown = account ? account->child(0)->childCount() : 0;
     window->close();
     QCoreApplication::processEvents();
     run->first50 = first50 / 1e6;
-    run->longestGap = longest / 1e6;
+    run->longestGap = turns.longestGapMs();
     if (!done || shown != Messages || !fixture.prompter.informations.isEmpty()) {
         std::fprintf(stderr, "the load showed %d headers of %d: %s\n", shown, Messages,
                      qPrintable(fixture.prompter.informations.join(QLatin1Char(' '))));

@@ -14,12 +14,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -113,25 +111,14 @@ int main(int argc, char **argv)
         window->ListBox1->clear();
         window->ListBox1->addItems(files);
         QSignalSpy finished(window, &TEMail2::sendFinished);
-        QElapsedTimer clock;
-        qint64 lastTurn = 0;
-        qint64 longest = 0;
-        QTimer turns;
-        turns.setTimerType(Qt::PreciseTimer);
-        turns.setInterval(1);
-        QObject::connect(&turns, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            longest = std::max(longest, now - lastTurn);
-            lastTurn = now;
-        });
-        clock.start();
+        bench::LoopWatch turns;
         turns.start();
         window->SendBtn->click();
         const bool done = !finished.isEmpty() || finished.wait(60000);
         Run run;
-        run.sendMs = clock.nsecsElapsed() / 1e6;
+        run.sendMs = turns.elapsedNs() / 1e6;
         turns.stop();
-        run.longestGap = longest / 1e6;
+        run.longestGap = turns.longestGapMs();
         if (!done || !finished.at(0).at(0).value<SendReport>().allSent() || smtp.received().size() != 1) {
             std::fprintf(stderr, "the send failed: %s\n", qPrintable(fixture.prompter.errors.join(QLatin1Char(' '))));
             return 1;

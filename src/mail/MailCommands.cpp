@@ -73,11 +73,7 @@ void MailCommands::mailPicture(qint64 id)
     // A window that just opened is loading mail and then prepares Send Mode again,
     // which empties the text: the picture joins after that.
     if (window->Loading) {
-        auto *once = new QObject(this);
-        connect(window, &TEMail2::loadFinished, once, [this, id, once] {
-            delete once;
-            attachPicture(id);
-        });
+        connect(window, &TEMail2::loadFinished, this, [this, id] { attachPicture(id); }, Qt::SingleShotConnection);
         return;
     }
     attachPicture(id);

@@ -39,7 +39,6 @@ namespace {
 
 const QString InBox = QStringLiteral("InBox");
 const QString UnRead = QStringLiteral("UnRead");
-const QString SentMessages = QStringLiteral("Sent Messages");
 const QString NoAccount = QStringLiteral("         You must Setup Incoming and Outgoing Mail Data.");
 const QString NoConnection =
     QStringLiteral("         Unable to Connect to POP3 Server. Please Check Account Configuration");
@@ -434,16 +433,13 @@ void TEMail2::SRModeBtnClick()
 void TEMail2::applyMode()
 {
     if (SRModeBtn->isChecked()) {
-        SRModeBtn->setText(QStringLiteral("Send Mode"));
-        SRModeBtn->setIcon(picture(style(), SentPicture));
-        OpenAttBtn->setEnabled(true);
+        startComposing();
         // A message still being retrieved no longer fills the fields.
         if (m_showTicket) {
             m_showTicket = 0;
             hideProgress();
             unsetCursor();
         }
-        m_message = MailMessage();
         PreparetoSend();
         // From shows the address the account in use sends from.
         if (Text2->text() != senderAddress())
@@ -455,6 +451,14 @@ void TEMail2::applyMode()
         OpenAttBtn->setEnabled(false);
         NewSession();
     }
+}
+
+void TEMail2::startComposing()
+{
+    SRModeBtn->setText(QStringLiteral("Send Mode"));
+    SRModeBtn->setIcon(picture(style(), SentPicture));
+    OpenAttBtn->setEnabled(true);
+    m_message = MailMessage();
 }
 
 void TEMail2::PreparetoSend()
@@ -520,10 +524,15 @@ bool TEMail2::OpenAccountTable()
         m_mail.secureClearPasswords(m_pending);
         return true;
     }
+    askForAccounts();
+    return false;
+}
+
+void TEMail2::askForAccounts()
+{
     m_prompter.information(NoAccount);
     m_accountsWindow.show();
     m_accountsWindow.raise();
-    return false;
 }
 
 void TEMail2::LoadAccountSettings(const MailAccount &account)
@@ -897,6 +906,10 @@ void TEMail2::removed(int ticket, bool ok, const QString &problem)
 
 bool TEMail2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Text5 && event->type() == QEvent::MouseButtonDblClick) {
+        Text5DblClick();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         if (watched == TreeView1) {
             DeleteMessage();

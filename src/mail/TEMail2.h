@@ -50,6 +50,9 @@ public:
             const ProgramPaths &paths, const Clock &clock, TEMailCfg1 &accountsWindow, QWidget *parent = nullptr);
     ~TEMail2() override;
 
+    // The folder of each account that lists what was sent.
+    static inline const QString SentMessages = QStringLiteral("Sent Messages");
+
     // Fields of the window.
     int MessageCount = 0;
     int CurrentMessageNumber = 0;
@@ -85,7 +88,6 @@ public:
     // The address book the Contacts and Add buttons show; it lives as long as the
     // program, and its Select puts addresses into this window's To field.
     void setAddressBook(TMailAddr1 *book);
-    bool sending() const { return m_sendTicket != 0; }
     // Paints the window from the colour settings.
     void InitColors() override;
 
@@ -188,7 +190,12 @@ private:
 
     // Sending.
     void buildSendSide();
+    // Send Mode's caption and picture, the attachment button and an empty message
+    // object ready for the outgoing message: what Send Mode, Reply and Forward share.
+    void startComposing();
     void enterReplyMode();
+    // Says that an account must be set up first and shows the accounts window.
+    void askForAccounts();
     // Checks what can be checked before a send starts; the reason when it cannot.
     QString sendProblem(const QStringList &addresses, const QString &from) const;
     // The address the account in use sends from.

@@ -21,38 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
 
-const QString SentMessages = QStringLiteral("Sent Messages");
 const QString Successfully = QStringLiteral("         Message Successfully Sent");
-
-// Watches the Zip File field for a double click.
-class DoubleClicks : public QObject
-{
-public:
-    DoubleClicks(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            m_action();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 // The report of a send that did not reach every address, in words for the user.
 QString failureText(const SendReport &report)
@@ -90,7 +67,7 @@ void TEMail2::buildSendSide()
     connect(OpnMsgBtn, &QToolButton::clicked, this, &TEMail2::OpnMsgBtnClick);
     connect(OpenAttBtn, &QToolButton::clicked, this, &TEMail2::OpenAttBtnClick);
     connect(CMBTOADR->lineEdit(), &QLineEdit::returnPressed, this, &TEMail2::ToAddressEntered);
-    Text5->installEventFilter(new DoubleClicks(Text5, [this] { Text5DblClick(); }));
+    Text5->installEventFilter(this);
     connect(AddrBtn, &QToolButton::clicked, this, [this] {
         if (!m_addressBook)
             return;
@@ -143,10 +120,7 @@ void TEMail2::AllToBtnClick()
 
 void TEMail2::enterReplyMode()
 {
-    SRModeBtn->setText(QStringLiteral("Send Mode"));
-    SRModeBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    OpenAttBtn->setEnabled(true);
-    m_message = MailMessage();
+    startComposing();
     if (!m_globals.FromAddress.trimmed().isEmpty())
         Text2->setText(m_globals.FromAddress);
 }
@@ -259,9 +233,7 @@ void TEMail2::SendBtnClick()
     if (m_sendTicket)
         return;
     if (m_mail.current.ID == 0 || m_mail.current.SMTPServer.trimmed().isEmpty()) {
-        m_prompter.information(QStringLiteral("         You must Setup Incoming and Outgoing Mail Data."));
-        m_accountsWindow.show();
-        m_accountsWindow.raise();
+        askForAccounts();
         return;
     }
     // The sending account's address goes in From, as the message will carry it.
