@@ -77,7 +77,9 @@ int main(int argc, char **argv)
         second.start(program, {server.url(page).toString()});
         const bool requested = waitFor(server, page, first, 30000);
         const double ms = timer.nsecsElapsed() / 1e6;
-        if (!requested || !second.waitForFinished(10000) || second.exitCode() != 0) {
+        // The second start has usually ended by the time the page is asked for.
+        const bool ended = second.state() == QProcess::NotRunning || second.waitForFinished(10000);
+        if (!requested || !ended || second.exitStatus() != QProcess::NormalExit || second.exitCode() != 0) {
             std::fprintf(stderr, "run %d: the page was not handed over\n", run + 1);
             return 1;
         }
