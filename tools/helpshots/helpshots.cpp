@@ -31,6 +31,7 @@
 #include <QWebEngineView>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -72,6 +73,32 @@ bool save(QWidget *widget, const QString &path)
     return ok;
 }
 
+// Starts the program over folder with two start pages, and tiles their windows once both
+// have loaded; null when the options cannot be written.
+std::unique_ptr<KavimoProgram> startTiled(const QString &folder, const QString &first, const QString &second,
+                                          int width)
+{
+    TGlobals options;
+    options.SetDefaultColors();
+    options.SetDefaultOptions();
+    options.StartPage1 = first;
+    options.StartPage2 = second;
+    options.SearchPage.clear();
+    if (!options.SaveOptions(folder + QStringLiteral("/Options.INI"), {40, 30, 760, width}))
+        return nullptr;
+    KavimoProgram::Seams seams;
+    seams.offTheRecord = true;
+    auto program = std::make_unique<KavimoProgram>(folder, seams);
+    program->start();
+    TKavimo1 &frame = *program->frame();
+    waitFor([&] {
+        const auto windows = frame.browserWindows();
+        return windows.size() == 2 && windows[0]->hasPage() && windows[1]->hasPage();
+    });
+    frame.action(QStringLiteral("TileVertically1"))->trigger();
+    return program;
+}
+
 // A small site served from 127.0.0.1, for the page the README's picture shows active:
 // its address names no folder of the machine that took the picture.
 const QByteArray LighthousePage = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Lighthouse Notes</title>
@@ -106,24 +133,12 @@ bool readmeShot(const QString &data, const QString &picture)
     QTemporaryDir folder;
     if (!folder.isValid() || !copyTree(data, folder.path()))
         return false;
-    TGlobals options;
-    options.SetDefaultColors();
-    options.SetDefaultOptions();
-    options.StartPage1 = QUrl::fromLocalFile(folder.filePath(QStringLiteral("Help/Welcome.htm"))).toString();
-    options.StartPage2 = QStringLiteral("http://127.0.0.1:%1/").arg(site.serverPort());
-    options.SearchPage.clear();
-    if (!options.SaveOptions(folder.filePath(QStringLiteral("Options.INI")), {40, 30, 760, 1200}))
+    const auto program
+        = startTiled(folder.path(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("Help/Welcome.htm"))).toString(),
+                     QStringLiteral("http://127.0.0.1:%1/").arg(site.serverPort()), 1200);
+    if (!program)
         return false;
-    KavimoProgram::Seams seams;
-    seams.offTheRecord = true;
-    KavimoProgram program(folder.path(), seams);
-    program.start();
-    TKavimo1 &frame = *program.frame();
-    waitFor([&] {
-        const auto windows = frame.browserWindows();
-        return windows.size() == 2 && windows[0]->hasPage() && windows[1]->hasPage();
-    });
-    frame.action(QStringLiteral("TileVertically1"))->trigger();
+    TKavimo1 &frame = *program->frame();
     frame.ShowWindowByCaption(QStringLiteral("Lighthouse Notes"));
     settle();
     return save(&frame, picture);
@@ -151,26 +166,10 @@ int main(int argc, char *argv[])
     const auto page = [&](const char *name) {
         return QUrl::fromLocalFile(folder.filePath(QStringLiteral("Help/") + QLatin1String(name))).toString();
     };
-    {
-        TGlobals options;
-        options.SetDefaultColors();
-        options.SetDefaultOptions();
-        options.StartPage1 = page("Index.htm");
-        options.StartPage2 = page("displaying_web_page_history.htm");
-        options.SearchPage.clear();
-        if (!options.SaveOptions(folder.filePath(QStringLiteral("Options.INI")), {40, 30, 760, 1080}))
-            return 1;
-    }
-    KavimoProgram::Seams seams;
-    seams.offTheRecord = true;
-    KavimoProgram program(folder.path(), seams);
-    program.start();
-    TKavimo1 &frame = *program.frame();
-    waitFor([&] {
-        const auto windows = frame.browserWindows();
-        return windows.size() == 2 && windows[0]->hasPage() && windows[1]->hasPage();
-    });
-    frame.action(QStringLiteral("TileVertically1"))->trigger();
+    const auto program = startTiled(folder.path(), page("Index.htm"), page("displaying_web_page_history.htm"), 1080);
+    if (!program)
+        return 1;
+    TKavimo1 &frame = *program->frame();
     frame.AdvOfficePager1->setCurrentIndex(0); // the Web Pages tiles
     settle();
     bool ok = save(&frame, images + QStringLiteral("/main_window.png"));
