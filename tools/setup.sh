@@ -9,6 +9,7 @@ KAVIMO_PACKAGES=(
   xvfb xauth fonts-dejavu-core
   libvmime-dev libzip-dev libgnutls28-dev qtkeychain-qt6-dev
   libsecret-1-0 gnome-keyring dbus-daemon dovecot-pop3d python3-aiosmtpd openssl
+  desktop-file-utils appstream dpkg-dev file
 )
 
 kavimo_install_packages() {

@@ -23,6 +23,7 @@
 #include <QWebEngineProfile>
 
 #include <malloc.h>
+#include <utility>
 
 void KavimoProgram::prepareEngine()
 {
@@ -61,8 +62,18 @@ KavimoProgram::KavimoProgram(const QString &programFolder)
 }
 
 KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
+    : KavimoProgram(ProgramPaths(programFolder, seams.favoritesFolder), seams)
+{
+}
+
+KavimoProgram::KavimoProgram(const ProgramPaths &paths)
+    : KavimoProgram(paths, Seams())
+{
+}
+
+KavimoProgram::KavimoProgram(const ProgramPaths &paths, Seams seams)
     : m_seams(std::move(seams))
-    , m_paths(programFolder, m_seams.favoritesFolder)
+    , m_paths(paths)
     , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
     , m_lists(m_paths.folder())
     , m_offline(m_paths.file(QStringLiteral("WebPages")))
@@ -89,6 +100,7 @@ KavimoProgram::KavimoProgram(const QString &programFolder, Seams seams)
                 m_mail}
 {
     m_globals.ProgramFolder = m_paths.folder();
+    m_globals.ShippedFolder = m_paths.shippedFolder();
     // The stores say when they changed; the settings object keeps that for shutdown.
     QObject::connect(&m_history, &HistoryStore::changed, [this] { m_globals.HistoryChanged = true; });
     QObject::connect(&m_lists, &ListStore::changed, [this] { m_globals.ListsChanged = true; });
@@ -125,17 +137,22 @@ Workspace::ControlFactory KavimoProgram::engineControls()
     return [profile = m_profile] { return new WebEngineControl(profile); };
 }
 
-bool KavimoProgram::start()
+bool KavimoProgram::start(const QStringList &addresses)
 {
+    // Made before the lock, which is named after the folder's real path; a later start
+    // finds it there and writes nothing.
+    QDir().mkpath(m_paths.folder());
     m_instance = std::make_unique<SingleInstance>(m_paths.folder());
     bool reached = false;
-    if (!m_instance->acquire(&reached)) {
+    if (!m_instance->acquire(addresses, &reached)) {
         if (!reached)
             m_context.prompter.information(QStringLiteral("Kavimo is already running from %1.")
                                                .arg(QDir::toNativeSeparators(m_paths.folder())));
         m_instance.reset();
         return false;
     }
+    QObject::connect(m_instance.get(), &SingleInstance::openRequested, m_instance.get(),
+                     [this](const QStringList &handed) { openHanded(handed); });
 
     auto *splash = new TLoadForm1;
     splash->show();
@@ -164,5 +181,18 @@ bool KavimoProgram::start()
     // A logout ends the program as Exit does.
     m_endSignals = std::make_unique<EndSignals>([frame = m_frame.get()] { frame->close(); });
     m_frame->show();
+    openHanded(addresses + std::exchange(m_handed, {}));
     return true;
+}
+
+void KavimoProgram::openHanded(const QStringList &addresses)
+{
+    if (!m_frame) {
+        m_handed += addresses;
+        return;
+    }
+    // The same road as a typed address: the switch mode decides the window, and an
+    // address the program does not open is refused.
+    for (const QString &address : addresses)
+        m_frame->OpenWebPage(address);
 }

@@ -51,14 +51,18 @@ public:
     // before the application object exists.
     static void prepareEngine();
 
+    // A program folder that holds the user's files and the shipped ones.
     explicit KavimoProgram(const QString &programFolder);
     KavimoProgram(const QString &programFolder, Seams seams);
+    explicit KavimoProgram(const ProgramPaths &paths);
+    KavimoProgram(const ProgramPaths &paths, Seams seams);
     ~KavimoProgram();
 
-    // Shows the splash, creates the frame and shows it (which runs its start-up). False,
-    // with nothing shown or written, when another Kavimo already runs on the program
-    // folder: that one is asked to come forward, or the user is told it runs.
-    bool start();
+    // Shows the splash, creates the frame and shows it (which runs its start-up), then
+    // opens addresses. False, with nothing shown or written, when another Kavimo already
+    // runs on the data folder: that one is handed addresses and asked to come forward,
+    // or the user is told it runs.
+    bool start(const QStringList &addresses = QStringList());
 
     TKavimo1 *frame() const { return m_frame.get(); }
     TGlobals &globals() { return m_globals; }
@@ -66,6 +70,8 @@ public:
 
 private:
     Workspace::ControlFactory engineControls();
+    // Opens addresses handed over by a later start; kept until the frame is up.
+    void openHanded(const QStringList &addresses);
 
     Seams m_seams;
     ProgramPaths m_paths;
@@ -83,6 +89,7 @@ private:
     MailServices m_mail;
     KavimoContext m_context;
     std::unique_ptr<SingleInstance> m_instance;
+    QStringList m_handed;
     QWebEngineProfile *m_profile = nullptr;
     PageSecurity *m_pageSecurity = nullptr;
     Downloads *m_downloads = nullptr;

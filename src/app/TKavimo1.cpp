@@ -57,10 +57,11 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     : QMainWindow(parent)
     , m_context(context)
     , m_globals(context.globals)
-    , m_actions(new FrameActions(context.paths.file(QStringLiteral("Bmps")), style(), this))
+    , m_actions(new FrameActions(context.paths.shipped(QStringLiteral("Bmps")), style(), this))
     , m_help(new HelpDesk(*this, context.globals, this))
 {
     m_globals.ProgramFolder = context.paths.folder();
+    m_globals.ShippedFolder = context.paths.shippedFolder();
     setWindowTitle(QStringLiteral("Kavimo 5"));
     setObjectName(QStringLiteral("TKavimo1"));
 
@@ -190,7 +191,7 @@ void TKavimo1::FormShow()
     TGlobals &G = m_globals;
     m_firstPaint = true;
     G.HomePage = QStringLiteral("https://www.wikipedia.org/");
-    G.StartPage1 = QUrl::fromLocalFile(m_context.paths.file(QStringLiteral("Help/Welcome.htm"))).toString();
+    G.StartPage1 = QUrl::fromLocalFile(m_context.paths.shipped(QStringLiteral("Help/Welcome.htm"))).toString();
     G.StartPage2.clear();
     G.StartPage3.clear();
     G.StartPage4.clear();
@@ -421,7 +422,7 @@ void TKavimo1::THelpBtnClick()
 
 void TKavimo1::TSwitchBtnClick()
 {
-    const QPixmap pixmap(m_context.paths.file(m_globals.OpenInNewWindow ? QStringLiteral("Bmps/BulbOff.Bmp")
+    const QPixmap pixmap(m_context.paths.shipped(m_globals.OpenInNewWindow ? QStringLiteral("Bmps/BulbOff.Bmp")
                                                                         : QStringLiteral("Bmps/BulbOn.Bmp")));
     if (!pixmap.isNull())
         action(QStringLiteral("TSwitchBtn"))->setIcon(QIcon(pixmap));

@@ -70,7 +70,7 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
         command->setObjectName(QLatin1String(spec.name));
         command->setToolTip(QLatin1String(spec.hint));
         const QString picture = spec.picture
-            ? m_globals.ProgramFolder + QLatin1String("/Bmps/") + QLatin1String(spec.picture)
+            ? m_globals.shippedFile(QLatin1String("Bmps/") + QLatin1String(spec.picture))
             : QString();
         command->setIcon(spec.picture && QFileInfo::exists(picture)
                              ? QIcon(picture)

@@ -134,8 +134,7 @@ void ButtonBar::TToggleBtnClick()
     const bool show = isHidden();
     setVisible(show);
     // The picture says what the bar is now: Start while hidden, Toggle2 while shown.
-    const QString picture = m_globals.ProgramFolder
-        + (show ? QLatin1String("/Bmps/Toggle2.Bmp") : QLatin1String("/Bmps/Start.Bmp"));
+    const QString picture = m_globals.shippedFile(show ? QStringLiteral("Bmps/Toggle2.Bmp") : QStringLiteral("Bmps/Start.Bmp"));
     QAction *toggle = m_frame.action(QStringLiteral("TToggleBtn"));
     if (toggle && QFileInfo::exists(picture))
         toggle->setIcon(QIcon(picture));

@@ -48,7 +48,7 @@ QWebEngineProfile *HelpDesk::profile()
         // Off the record: the help pages leave nothing behind.
         m_profile = new QWebEngineProfile(this);
         m_profile->installUrlSchemeHandler(QByteArray(HelpScheme::Name),
-                                           new HelpScheme(m_globals.ProgramFolder + QLatin1String("/Help"), m_profile));
+                                           new HelpScheme(m_globals.shippedFile(QStringLiteral("Help")), m_profile));
         m_profile->setUrlRequestInterceptor(new HelpPagesOnly(m_profile));
     }
     return m_profile;
@@ -56,7 +56,7 @@ QWebEngineProfile *HelpDesk::profile()
 
 void HelpDesk::ShowHelpPage(const QString &page)
 {
-    m_globals.HelpPagePath = m_globals.ProgramFolder + QLatin1String("/Help/") + page;
+    m_globals.HelpPagePath = m_globals.shippedFile(QLatin1String("Help/") + page);
     if (m_window && m_window->isVisible()) {
         m_window->NewPage();
         if (m_window->isMinimized())

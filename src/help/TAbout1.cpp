@@ -77,7 +77,7 @@ TAbout1::TAbout1(KavimoFrame &frame, KavimoContext &context, QWidget *parent)
 
 QString TAbout1::makerSite() const
 {
-    return QUrl::fromLocalFile(m_context.paths.file(QStringLiteral("Help/welcome_to_kavimo.htm"))).toString();
+    return QUrl::fromLocalFile(m_context.paths.shipped(QStringLiteral("Help/welcome_to_kavimo.htm"))).toString();
 }
 
 void TAbout1::AboutKavimo1Click()

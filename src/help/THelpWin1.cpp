@@ -195,7 +195,7 @@ void THelpWin1::placeWindow()
 
 void THelpWin1::NewPage()
 {
-    const QString folder = m_globals.ProgramFolder + QLatin1String("/Help");
+    const QString folder = m_globals.shippedFile(QStringLiteral("Help"));
     QString page = m_globals.HelpPagePath;
     if (page.startsWith(folder + QLatin1Char('/')))
         page.remove(0, folder.size() + 1);
@@ -264,7 +264,7 @@ void THelpWin1::THomeBtnClick()
 void THelpWin1::setFindPicture(const char *name)
 {
     // Without the picture the button keeps the one it has.
-    const QPixmap picture(m_globals.ProgramFolder + QLatin1String("/Bmps/") + QLatin1String(name));
+    const QPixmap picture(m_globals.shippedFile(QLatin1String("Bmps/") + QLatin1String(name)));
     if (!picture.isNull())
         TFindBtn->setIcon(QIcon(picture));
 }

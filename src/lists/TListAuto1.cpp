@@ -109,13 +109,13 @@ void TListAuto1::CMBLISTChange()
 void TListAuto1::OKBtn1Click()
 {
     if (!m_globals.AutoCollect) {
-        ButtonPicture::set(OKBtn1, m_globals.ProgramFolder + QStringLiteral("/Bmps/Stop.Bmp"));
+        ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
         OKBtn1->setText(QStringLiteral("Stop"));
         m_globals.AutoCollect = true;
         Label2->show();
         return;
     }
-    ButtonPicture::set(OKBtn1, m_globals.ProgramFolder + QStringLiteral("/Bmps/Check.Bmp"));
+    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
     OKBtn1->setText(QStringLiteral("Run"));
     m_globals.AutoCollect = false;
     Label2->hide();

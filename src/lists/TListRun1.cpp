@@ -73,7 +73,7 @@ TListRun1::TListRun1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, QW
     CancelBtn->setToolTip(QStringLiteral("Close Web Page List Run Window"));
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setToolTip(QStringLiteral("Help with Run Web Page List Window"));
-    ButtonPicture::set(OKBtn1, m_globals.ProgramFolder + QStringLiteral("/Bmps/Check.Bmp"));
+    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0, 1, 2);
@@ -176,7 +176,7 @@ void TListRun1::OKBtn1Click()
 
 void TListRun1::startRun()
 {
-    ButtonPicture::set(OKBtn1, m_globals.ProgramFolder + QStringLiteral("/Bmps/Stop.Bmp"));
+    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
     OKBtn1->setText(QStringLiteral("Stop"));
     m_globals.ListRunning = true;
     Label2->show();
@@ -186,7 +186,7 @@ void TListRun1::startRun()
 
 void TListRun1::stopRun()
 {
-    ButtonPicture::set(OKBtn1, m_globals.ProgramFolder + QStringLiteral("/Bmps/Check.Bmp"));
+    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
     OKBtn1->setText(QStringLiteral("Run"));
     m_globals.ListRunning = false;
     Label2->hide();

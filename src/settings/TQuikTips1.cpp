@@ -133,13 +133,13 @@ void TQuikTips1::setDisplaySize(int points)
 
 void TQuikTips1::GetQuickTips()
 {
-    if (m_tips.load(m_context.paths.file(QStringLiteral("TipHelp.Txt"))))
+    if (m_tips.load(m_context.paths.shipped(QStringLiteral("TipHelp.Txt"))))
         setDisplaySize(12);
 }
 
 void TQuikTips1::GetStartTips()
 {
-    if (m_tips.load(m_context.paths.file(QStringLiteral("StartTip.Txt"))))
+    if (m_tips.load(m_context.paths.shipped(QStringLiteral("StartTip.Txt"))))
         setDisplaySize(9);
 }
 

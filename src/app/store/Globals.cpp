@@ -170,41 +170,51 @@ bool writeUnlessReadInPart(const QString &path, const QStringList &lines,
 }
 
 // The program's own pages (the welcome page, the help, saved pages) are kept relative to
-// the program folder, "Help/Welcome.htm", so that a moved program folder still finds
-// them. Only the form the program itself gives such a page is shortened: an address the
-// user typed is kept as typed.
-QString storedPage(const QString &page, const QString &folder)
+// the program folder, or to the folder of the shipped files, "Help/Welcome.htm", so that
+// a moved program folder or a new install still finds them. Only the form the program
+// itself gives such a page is shortened: an address the user typed is kept as typed.
+QString storedPage(const QString &page, const QStringList &folders)
 {
     const QUrl url(page);
-    if (folder.isEmpty() || !url.isLocalFile())
+    if (!url.isLocalFile())
         return page;
     const QString path = url.toLocalFile();
-    const QString prefix = folder + QLatin1Char('/');
-    if (!path.startsWith(prefix) || path.size() == prefix.size() || QUrl::fromLocalFile(path).toString() != page)
-        return page;
-    return path.mid(prefix.size());
+    for (const QString &folder : folders) {
+        const QString prefix = folder + QLatin1Char('/');
+        if (!folder.isEmpty() && path.startsWith(prefix) && path.size() > prefix.size()
+            && QUrl::fromLocalFile(path).toString() == page)
+            return path.mid(prefix.size());
+    }
+    return page;
 }
 
-QString pageFromStored(const QString &line, const QString &folder)
+QString pageFromStored(const QString &line, const QStringList &folders)
 {
-    if (folder.isEmpty() || line.isEmpty())
+    if (line.isEmpty())
         return line;
     if (!line.startsWith(QLatin1Char('/')) && !line.contains(QLatin1Char(':'))) {
         // A relative path under one of the program's own folders ("Help/...").
         const QStringList steps = line.split(QLatin1Char('/'));
-        if (steps.size() > 1 && !steps.contains(QLatin1String("..")) && !steps.first().isEmpty()
-            && QFileInfo(folder + QLatin1Char('/') + steps.first()).isDir())
-            return QUrl::fromLocalFile(folder + QLatin1Char('/') + line).toString();
+        if (steps.size() < 2 || steps.contains(QLatin1String("..")) || steps.first().isEmpty())
+            return line;
+        for (const QString &folder : folders) {
+            if (!folder.isEmpty() && QFileInfo(folder + QLatin1Char('/') + steps.first()).isDir())
+                return QUrl::fromLocalFile(folder + QLatin1Char('/') + line).toString();
+        }
         return line;
     }
     // Written before the program kept its pages relative: a page of a help folder that
     // is gone is the same page of this program's help folder.
     const QUrl url(line);
-    if (url.isLocalFile()) {
-        const QString path = url.toLocalFile();
-        const qsizetype help = path.lastIndexOf(QLatin1String("/Help/"));
+    if (!url.isLocalFile())
+        return line;
+    const QString path = url.toLocalFile();
+    const qsizetype help = path.lastIndexOf(QLatin1String("/Help/"));
+    if (help < 0 || QFileInfo::exists(path))
+        return line;
+    for (const QString &folder : folders) {
         const QString moved = folder + path.mid(help);
-        if (help >= 0 && !QFileInfo::exists(path) && QFileInfo(moved).isFile())
+        if (!folder.isEmpty() && QFileInfo(moved).isFile())
             return QUrl::fromLocalFile(moved).toString();
     }
     return line;
@@ -339,7 +349,7 @@ QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
         complete = complete && ok;
     }
     for (QString *page : {&StartPage1, &StartPage2, &StartPage3, &StartPage4, &LastPage})
-        *page = pageFromStored(*page, ProgramFolder);
+        *page = pageFromStored(*page, {ProgramFolder, ShippedFolder});
     return complete ? path : QString();
 }
 
@@ -353,7 +363,7 @@ bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame,
                 [this](const QString *field) {
                     const bool page = field == &StartPage1 || field == &StartPage2 || field == &StartPage3
                         || field == &StartPage4 || field == &LastPage;
-                    return page ? storedPage(*field, ProgramFolder) : *field;
+                    return page ? storedPage(*field, {ProgramFolder, ShippedFolder}) : *field;
                 },
                 [](const qint32 *field) { return QString::number(*field); },
                 [](const double *field) { return formatReal(*field); },

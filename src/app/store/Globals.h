@@ -78,6 +78,8 @@ public:
 
     // Run-time fields, never written to a file
     QString ProgramFolder;
+    // Where the shipped files (Bmps, Help) are read; empty when they lie in ProgramFolder.
+    QString ShippedFolder;
     QString HomePage;
     QString PendingURL;
     QString PageTitle;
@@ -99,6 +101,12 @@ public:
     bool AutoCollect = false;
     bool HistoryChanged = false;
 
+    // The path of a shipped file ("Bmps/Stop.Bmp", "Help").
+    QString shippedFile(const QString &name) const
+    {
+        return (ShippedFolder.isEmpty() ? ProgramFolder : ShippedFolder) + QLatin1Char('/') + name;
+    }
+
     // The default search site, set by SetDefaultOptions.
     static const QString DefaultSearchPage;
     // A real number in the 23-character form Options.INI keeps it in: 2.5 is
@@ -114,12 +122,13 @@ public:
     // lines after it are still read; the fields of lines missing at the end are left as
     // they were too. Returns path when the file existed and each of its 36 lines gave
     // its value, else an empty string (a missing file, one that ends early, a bad line).
-    // The start pages and LastPage, kept relative to ProgramFolder when they are pages
-    // of the program's own folders, are read back as file: addresses in ProgramFolder.
+    // The start pages and LastPage, kept relative to ProgramFolder or ShippedFolder when
+    // they are pages of the program's own folders, are read back as file: addresses in
+    // the folder that has them.
     QString LoadOptions(const QString &path, SavedPlacement &frame);
     // Writes Options.INI at path (36 lines) atomically; false when it could not, and
     // *error (when given) says why. A start page or LastPage that is a file: address in
-    // ProgramFolder, as the program makes them, is written relative to it. An Options.INI that LoadOptions read only in part
+    // ProgramFolder or ShippedFolder, as the program makes them, is written relative to it. An Options.INI that LoadOptions read only in part
     // (larger than LineFile's size limit) is not rewritten.
     bool SaveOptions(const QString &path, const SavedPlacement &frame,
                      QString *error = nullptr) const;
