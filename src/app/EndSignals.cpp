@@ -15,24 +15,39 @@ constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // Where the handler writes: the pipe of the newest EndSignals still alive.
 std::atomic<int> g_writer{-1};
+// Set by a signal until the event loop takes it up.
+std::atomic<bool> g_pending{false};
+std::atomic<unsigned> g_graceSeconds{EndSignals::DefaultGraceSeconds};
 // Those alive, oldest first; only touched from the user-interface thread.
 QList<const EndSignals *> g_alive;
 
-extern "C" void noteSignal(int)
+// Only async-signal-safe calls here.
+extern "C" void noteSignal(int number)
 {
+    if (g_pending.exchange(true)) {
+        // The event loop has not come round since the first one: it is stuck, and the
+        // user or the desktop asks again.
+        ::signal(number, SIG_DFL);
+        ::raise(number);
+        return;
+    }
     const int saved = errno;
+    // Should the event loop not come round at all, the default action of SIGALRM ends
+    // the program.
+    ::alarm(g_graceSeconds.load());
     const char byte = 1;
-    const ssize_t written = ::write(g_writer.load(), &byte, 1); // async-signal-safe
+    const ssize_t written = ::write(g_writer.load(), &byte, 1);
     (void)written;
     errno = saved;
 }
 
 } // namespace
 
-EndSignals::EndSignals(std::function<void()> end, QObject *parent)
+EndSignals::EndSignals(std::function<void()> end, unsigned graceSeconds, QObject *parent)
     : QObject(parent)
     , m_end(std::move(end))
 {
+    g_graceSeconds.store(graceSeconds);
     if (::pipe2(m_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return; // the program still runs; these signals then end it at once
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
@@ -40,6 +55,8 @@ EndSignals::EndSignals(std::function<void()> end, QObject *parent)
         char bytes[16];
         while (::read(m_pipe[0], bytes, sizeof bytes) > 0) {
         }
+        ::alarm(0);
+        g_pending.store(false);
         if (m_end)
             m_end();
     });

@@ -178,9 +178,11 @@ bool KavimoProgram::start(const QStringList &addresses)
         frame->raise();
         frame->activateWindow();
     });
-    // A logout ends the program as Exit does.
-    m_endSignals = std::make_unique<EndSignals>([frame = m_frame.get()] { frame->close(); });
+    // Start-up runs in show(). Until it is over, a signal ends the program at once, as
+    // the system does by default: the event loop that would take it up does not run yet.
     m_frame->show();
+    // From now on a logout ends the program as Exit does.
+    m_endSignals = std::make_unique<EndSignals>([frame = m_frame.get()] { frame->close(); });
     openHanded(addresses + std::exchange(m_handed, {}));
     return true;
 }

@@ -5,10 +5,10 @@
 #include "buttons/TSetBtns1.h"
 #include "buttons/store/ButtonStore.h"
 #include "common/Prompter.h"
+#include "ui/ButtonPicture.h"
 #include "ui/ColourScheme.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -97,6 +97,8 @@ bool ButtonBar::LoadWebButtons()
     QString problem;
     if (!contents.readable)
         problem = QStringLiteral("%1 could not be read.").arg(m_store.path());
+    else if (!contents.notWhole.isEmpty())
+        problem = contents.notWhole + QLatin1Char('.');
     else if (!contents.badLines.isEmpty())
         problem = QStringLiteral("These lines of %1 are not button lines (a button number, \"##\" and an "
                                  "address) and were passed over: %2.")
@@ -136,8 +138,9 @@ void ButtonBar::TToggleBtnClick()
     // The picture says what the bar is now: Start while hidden, Toggle2 while shown.
     const QString picture = m_globals.shippedFile(show ? QStringLiteral("Bmps/Toggle2.Bmp") : QStringLiteral("Bmps/Start.Bmp"));
     QAction *toggle = m_frame.action(QStringLiteral("TToggleBtn"));
-    if (toggle && QFileInfo::exists(picture))
-        toggle->setIcon(QIcon(picture));
+    const QIcon icon = ButtonPicture::icon(picture);
+    if (toggle && !icon.isNull())
+        toggle->setIcon(icon);
 }
 
 void ButtonBar::ViewWebPageButtons1Click()

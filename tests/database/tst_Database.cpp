@@ -1,6 +1,7 @@
 // The local database on real SQLite files in a temporary program folder: created with
 // its tables, brought up to date, and left untouched when it cannot be used.
 
+#include "DatabaseLock.h"
 #include "FileBytes.h"
 #include "TestRegistry.h"
 
@@ -238,6 +239,28 @@ private slots:
         Database after(dir.path());
         QVERIFY(after.open());
         QCOMPARE(thumbnailNames(after), QStringList({"mine", "theirs"}));
+    }
+
+    // A lock another program held at the first try is gone at the next: the database
+    // opens then, having told of the lock once.
+    void aLockedFileIsTriedAgain()
+    {
+        QTemporaryDir dir;
+        {
+            Database first(dir.path());
+            QVERIFY(first.open());
+        }
+        DatabaseLock lock(dir.filePath(Database::FileName));
+        QVERIFY2(lock.held(), qPrintable(lock.error()));
+        Database database(dir.path());
+        QSignalSpy problems(&database, &Database::problemFound);
+        QVERIFY(!database.open());
+        QVERIFY(!database.open());
+        QVERIFY(lock.release());
+        QVERIFY(database.open());
+        QVERIFY(database.isWritable());
+        QCOMPARE(thumbnailNames(database), QStringList{"theirs"});
+        QCOMPARE(problems.count(), 1);
     }
 
     void aFolderThatCannotBeWrittenIsLeftToTheFrameToTell()

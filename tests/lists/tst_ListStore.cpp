@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 using StoreEdit = std::function<bool(ListStore &)>;
 Q_DECLARE_METATYPE(StoreEdit)
 
@@ -626,6 +628,8 @@ private slots:
         QTest::newRow("bitmap named as an icon") << "red.ico" << "bmp 16" << QSize() << QRgb(0);
         QTest::newRow("picture of another kind") << "red.png" << "png" << QSize() << QRgb(0);
         QTest::newRow("missing") << "missing.bmp" << "none" << QSize() << QRgb(0);
+        // Opened the ordinary way, a pipe nobody writes to would hold the program up.
+        QTest::newRow("a pipe") << "pipe.bmp" << "fifo" << QSize() << QRgb(0);
     }
 
     void loadListIcon()
@@ -645,6 +649,8 @@ private slots:
             QVERIFY(writeBytes(path(name), fixture(QStringLiteral("two-sizes.ico"))));
         else if (kind == QLatin1String("text"))
             QVERIFY(writeBytes(path(name), "News|@|Daily|@||@|\r\n"));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0);
 
         ListStore store(m_dir->path());
         const int index = store.LoadListIcon(path(name));

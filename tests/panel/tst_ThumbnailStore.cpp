@@ -1,6 +1,7 @@
 // The thumbnail store on a real SQLite file: records in "ID" order with their pictures,
 // names fit for a file, and pictures that go on when the database cannot keep them.
 
+#include "DatabaseLock.h"
 #include "FileBytes.h"
 #include "TestRegistry.h"
 
@@ -155,6 +156,46 @@ private slots:
         QCOMPARE(namesOf(store), QStringList{"Two"});
         QCOMPARE(problems.count(), 1);
         QCOMPARE(readBytes(path), before);
+    }
+
+    // Another program held the database while Kavimo started; it is tried again when the
+    // next picture is captured, and from then on the pictures are kept in it.
+    void aDatabaseLockedAtStartIsUsedOnceItIsFree()
+    {
+        QTemporaryDir dir;
+        {
+            Database first(dir.path());
+            ThumbnailStore earlier(first);
+            QVERIFY(earlier.load());
+            QVERIFY(earlier.records().isEmpty());
+            earlier.add(recordOf("Mine", "http://mine/"), "mine");
+        }
+        DatabaseLock lock(dir.filePath(Database::FileName));
+        QVERIFY2(lock.held(), qPrintable(lock.error()));
+
+        Database database(dir.path());
+        QSignalSpy problems(&database, &Database::problemFound);
+        ThumbnailStore store(database);
+        QVERIFY(!store.load());
+        QVERIFY(store.records().isEmpty());
+        store.add(recordOf("While locked", "http://locked/"), "locked");
+        QVERIFY(store.records().at(0).ID < 0);
+
+        QVERIFY(lock.release());
+        QSignalSpy reloaded(&store, &ThumbnailStore::reloaded);
+        store.add(recordOf("Once free", "http://free/"), "free");
+        QCOMPARE(reloaded.count(), 1);
+        QCOMPARE(namesOf(store), QStringList({"Mine", "theirs", "While locked", "Once free"}));
+        const qint64 kept = store.records().constLast().ID;
+        QVERIFY(kept > 0);
+        QCOMPARE(store.picture(kept), QByteArray("free"));
+        QCOMPARE(problems.count(), 1);
+
+        // Kept in the file: a later run reads it.
+        Database later(dir.path());
+        ThumbnailStore again(later);
+        QVERIFY(again.load());
+        QCOMPARE(namesOf(again), QStringList({"Mine", "theirs", "Once free"}));
     }
 };
 

@@ -1,7 +1,5 @@
 #include "app/store/Globals.h"
 
-#include "common/LineFile.h"
-
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -157,18 +155,6 @@ QString colorsPath(const TGlobals &g)
     return g.ProgramFolder + QLatin1String("/Colors.Ini");
 }
 
-// Writes lines to path unless path is the file readInPart, which was read only in part.
-bool writeUnlessReadInPart(const QString &path, const QStringList &lines,
-                           const QString &readInPart, QString *error)
-{
-    if (LineFile::sameFile(path, readInPart)) {
-        if (error)
-            *error = LineFile::readInPartError(path);
-        return false;
-    }
-    return LineFile::write(path, lines, error);
-}
-
 // The program's own pages (the welcome page, the help, saved pages) are kept relative to
 // the program folder, or to the folder of the shipped files, "Help/Welcome.htm", so that
 // a moved program folder or a new install still finds them. Only the form the program
@@ -289,14 +275,11 @@ void TGlobals::SetDefaultOptions()
 QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
 {
     LastPage.clear();
-    m_optionsReadInPart.clear();
+    m_optionsFile = KeptFile(path);
     bool found = false;
-    bool truncated = false;
-    const QStringList lines = LineFile::read(path, &found, &truncated);
+    const QStringList lines = m_optionsFile.read(&found);
     if (!found)
         return {};
-    if (truncated)
-        m_optionsReadInPart = path;
 
     bool complete = true;
     const auto fields = optionLines(*this, frame);
@@ -373,20 +356,16 @@ bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame,
             },
             slot);
     }
-    return writeUnlessReadInPart(path, lines, m_optionsReadInPart, error);
+    return m_optionsFile.writeTo(path, lines, error);
 }
 
 bool TGlobals::LoadColors()
 {
-    m_colorsReadInPart.clear();
+    m_colorsFile = KeptFile(colorsPath(*this));
     bool found = false;
-    bool truncated = false;
-    const QString path = colorsPath(*this);
-    const QStringList lines = LineFile::read(path, &found, &truncated);
+    const QStringList lines = m_colorsFile.read(&found);
     if (!found)
         return false;
-    if (truncated)
-        m_colorsReadInPart = path;
     bool complete = true;
     for (int i = 0; i < int(ColorLines.size()); ++i) {
         if (i >= lines.size())
@@ -406,5 +385,5 @@ bool TGlobals::SaveColors(QString *error) const
     QStringList lines;
     for (const auto field : ColorLines)
         lines << QString::number(this->*field);
-    return writeUnlessReadInPart(colorsPath(*this), lines, m_colorsReadInPart, error);
+    return m_colorsFile.writeTo(colorsPath(*this), lines, error);
 }

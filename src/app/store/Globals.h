@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/KeptFile.h"
+
 #include <QChar>
 #include <QString>
 #include <QtGlobal>
@@ -128,8 +130,9 @@ public:
     QString LoadOptions(const QString &path, SavedPlacement &frame);
     // Writes Options.INI at path (36 lines) atomically; false when it could not, and
     // *error (when given) says why. A start page or LastPage that is a file: address in
-    // ProgramFolder or ShippedFolder, as the program makes them, is written relative to it. An Options.INI that LoadOptions read only in part
-    // (larger than LineFile's size limit) is not rewritten.
+    // ProgramFolder or ShippedFolder, as the program makes them, is written relative to it.
+    // An Options.INI that LoadOptions read only in part (larger than LineFile's size
+    // limit), or found but could not read, is not rewritten.
     bool SaveOptions(const QString &path, const SavedPlacement &frame,
                      QString *error = nullptr) const;
     // Reads ProgramFolder + "/Colors.Ini" into the 25 colours. A line that cannot be
@@ -137,11 +140,13 @@ public:
     // 25 lines gave its colour; false for a missing or short file or a bad line.
     bool LoadColors();
     // Writes ProgramFolder + "/Colors.Ini" atomically; false when it could not, and
-    // *error (when given) says why. A Colors.Ini read only in part is not rewritten.
+    // *error (when given) says why. A Colors.Ini read only in part, or found but not
+    // read, is not rewritten.
     bool SaveColors(QString *error = nullptr) const;
 
 private:
-    // The option files last read only in part, which are therefore not rewritten.
-    QString m_optionsReadInPart;
-    QString m_colorsReadInPart;
+    // The option files as last read: one read only in part, or not at all, is not
+    // rewritten.
+    KeptFile m_optionsFile;
+    KeptFile m_colorsFile;
 };

@@ -33,11 +33,11 @@ const QList<HistoryDay> &HistoryStore::days() const
 
 bool HistoryStore::LoadHistory(const QString &path)
 {
+    m_file = KeptFile(path);
     if (!LineFile::exists(path))
         return false;
     bool ok = false;
-    bool truncated = false;
-    const QStringList lines = LineFile::read(path, &ok, &truncated);
+    const QStringList lines = m_file.read(&ok);
     if (!ok)
         return false;
 
@@ -70,7 +70,6 @@ bool HistoryStore::LoadHistory(const QString &path)
     m_days = std::move(days);
     m_today = -1;
     m_headerlessFirstDay = headerless;
-    m_readInPart = truncated ? path : QString();
     if (m_observer)
         m_observer->historyReset();
     return true;
@@ -78,12 +77,6 @@ bool HistoryStore::LoadHistory(const QString &path)
 
 bool HistoryStore::SaveHistory(const QString &path, QString *error) const
 {
-    // Rewritten from the part that was read, the file would lose the rest.
-    if (LineFile::sameFile(path, m_readInPart)) {
-        if (error)
-            *error = LineFile::readInPartError(path);
-        return false;
-    }
     qsizetype count = m_days.size();
     for (const HistoryDay &day : m_days)
         count += day.pages.size();
@@ -96,12 +89,13 @@ bool HistoryStore::SaveHistory(const QString &path, QString *error) const
         for (const QString &page : day.pages)
             lines.append(pageLine(page));
     }
-    return LineFile::write(path, lines, error);
+    // Rewritten from the part that was read, the file would lose the rest.
+    return m_file.writeTo(path, lines, error);
 }
 
 bool HistoryStore::readInPart() const
 {
-    return !m_readInPart.isEmpty();
+    return m_file.readInPart();
 }
 
 int HistoryStore::FindHistoryDay(const QString &dateText) const

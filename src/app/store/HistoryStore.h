@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/KeptFile.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -47,7 +49,8 @@ public:
     // Rewrites History.Ini at path atomically; false (old file kept) when it could not,
     // and *error (when given) says why. A page whose text begins like a day line is
     // written with one blank in front, so that it reads back as a page (with that
-    // blank). The file that LoadHistory read only in part is never rewritten.
+    // blank). The file that LoadHistory read only in part, or found but could not
+    // read, is never rewritten.
     bool SaveHistory(const QString &path, QString *error = nullptr) const;
     // True when the last LoadHistory read only part of its file.
     bool readInPart() const;
@@ -94,7 +97,8 @@ private:
     // The first day holds pages that came before any day line in the file; it is
     // written back without a day line.
     bool m_headerlessFirstDay = false;
-    // The file LoadHistory read only in part, or empty.
-    QString m_readInPart;
+    // The file as LoadHistory last read it: one read only in part, or not at all, is not
+    // rewritten.
+    KeptFile m_file;
     Observer *m_observer = nullptr;
 };

@@ -25,6 +25,7 @@ bool isWholeNumber(const QString &text)
 
 ButtonStore::ButtonStore(const QString &programFolder)
     : m_path(programFolder + QLatin1Char('/') + FileName)
+    , m_file(m_path)
 {
 }
 
@@ -52,13 +53,15 @@ bool ButtonStore::parseLine(const QString &line, ButtonLine *button, bool *bad)
     return true;
 }
 
-ButtonStore::Contents ButtonStore::read() const
+ButtonStore::Contents ButtonStore::read()
 {
     Contents contents;
     contents.exists = LineFile::exists(m_path);
+    m_file = KeptFile(m_path);
     if (!contents.exists)
         return contents;
-    const QStringList lines = LineFile::read(m_path, &contents.readable);
+    const QStringList lines = m_file.read(&contents.readable);
+    contents.notWhole = m_file.notWhole();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         ButtonLine button;
         bool bad = false;
@@ -80,5 +83,5 @@ bool ButtonStore::write(const QStringList &fields, QString *error) const
         if (!field.trimmed().isEmpty())
             lines << QString::number(n) + Separator + field;
     }
-    return LineFile::write(m_path, lines, error);
+    return m_file.write(lines, error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/KeptFile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,9 @@ public:
         // part that is not a whole number, an address longer than MaxAddressLength.
         // Blank lines are passed over without a word.
         QList<int> badLines;
+        // Why the file may not be rewritten, naming it: it was read only in part, or
+        // could not be read. Empty when it may.
+        QString notWhole;
     };
 
     explicit ButtonStore(const QString &programFolder);
@@ -41,16 +46,19 @@ public:
     QString path() const;
 
     // Reads the file with the reading rule.
-    Contents read() const;
+    Contents read();
     // The button line line is, if it is one; *bad (when given) is set for a line that is
     // neither a button line nor blank. Numbers outside 1 to 34 are button lines too.
     static bool parseLine(const QString &line, ButtonLine *button, bool *bad = nullptr);
 
     // Rewrites the file from the fields of the 34 buttons (fields[0] is button 1): a line
     // for each field that is not blank, the field's text unchanged. False when it could
-    // not; the old file then stays whole and *error (when given) says why.
+    // not; the old file then stays whole and *error (when given) says why. A file that
+    // the last read() took only in part, or could not read, is not rewritten: its lines
+    // past the part read would be lost.
     bool write(const QStringList &fields, QString *error = nullptr) const;
 
 private:
     QString m_path;
+    KeptFile m_file;
 };

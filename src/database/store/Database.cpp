@@ -167,9 +167,8 @@ bool Database::createTables(QSqlDatabase db, QString *error)
 
 bool Database::open()
 {
-    if (m_tried)
-        return isOpen();
-    m_tried = true;
+    if (isOpen())
+        return true;
 
     const QFileInfo file(m_path);
     const bool folderWritable = QFileInfo(file.absolutePath()).isWritable();

@@ -27,8 +27,9 @@ public:
     QString path() const { return m_path; }
 
     // Opens the file, creating it with its tables when missing and adding to an older
-    // file the tables and columns it lacks; journal in write-ahead mode. Tried once a
-    // run: later calls give the first answer. True when its records can be read.
+    // file the tables and columns it lacks; journal in write-ahead mode. True when its
+    // records can be read. Once open it stays open; after a failure each call tries
+    // again, since another program may have let go of a file it held locked.
     bool open();
     // True when open() succeeded.
     bool isOpen() const { return m_db.isOpen(); }
@@ -66,7 +67,6 @@ private:
     QString m_path;
     QString m_connectionName;
     QSqlDatabase m_db;
-    bool m_tried = false;
     bool m_readOnly = false;
     bool m_problemReported = false;
 };

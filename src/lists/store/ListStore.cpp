@@ -1,9 +1,9 @@
 #include "lists/store/ListStore.h"
 
 #include "common/LineFile.h"
+#include "common/PictureFile.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
 
@@ -46,18 +46,11 @@ QString withoutLineBreaks(QString address)
 // The picture of an icon file nearest to the list's 16 x 16, no bigger than that.
 QImage readIcon(const QString &path, const char *format)
 {
-    QImageReader reader(path, format);
     const auto distance = [](const QImage &image) {
         return qAbs(image.width() - IconSize) + qAbs(image.height() - IconSize);
     };
     QImage best;
-    const int count = qBound(1, reader.imageCount(), MaxPicturesInFile);
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && !reader.jumpToImage(i))
-            break;
-        const QImage image = reader.read();
-        if (image.isNull())
-            break;
+    for (const QImage &image : PictureFile::images(path, format, MaxPicturesInFile)) {
         if (best.isNull() || distance(image) < distance(best))
             best = image;
     }
@@ -76,6 +69,8 @@ QString WebPageList::title() const
 ListStore::ListStore(const QString &programFolder, QObject *parent)
     : QObject(parent)
     , m_folder(programFolder)
+    , m_listFile(programFolder + ListFileName)
+    , m_detailFile(programFolder + DetailFileName)
 {
 }
 
@@ -105,10 +100,11 @@ QString ListStore::listName(int list) const
 bool ListStore::LoadWebPageLists()
 {
     QList<WebPageList> lists;
-    const QString listPath = m_folder + ListFileName;
-    const bool found = LineFile::exists(listPath);
+    m_listFile = KeptFile(m_folder + ListFileName);
+    m_detailFile = KeptFile(m_folder + DetailFileName);
+    const bool found = LineFile::exists(m_listFile.path());
     if (found) {
-        const QStringList lines = LineFile::read(listPath);
+        const QStringList lines = m_listFile.read();
         lists.reserve(lines.size());
         for (const QString &line : lines) {
             WebPageList list;
@@ -120,15 +116,14 @@ bool ListStore::LoadWebPageLists()
         }
     }
 
-    const QString detailPath = m_folder + DetailFileName;
-    if (found && LineFile::exists(detailPath)) {
+    if (found && LineFile::exists(m_detailFile.path())) {
         // The first list of each full name and of each list name, upper-cased.
         QHash<QString, int> byName, byListName;
         for (qsizetype i = lists.size() - 1; i >= 0; --i) {
             byName.insert(lists.at(i).name.toUpper(), int(i));
             byListName.insert(listNameOf(lists.at(i).title()).toUpper(), int(i));
         }
-        const QStringList lines = LineFile::read(detailPath);
+        const QStringList lines = m_detailFile.read();
         // The pages of a list stand together: look a name up once per run of lines.
         QStringView runName;
         int runList = -1;
@@ -225,14 +220,24 @@ int ListStore::findList(const QString &name) const
 
 bool ListStore::SaveWebPageListDetails(QString *error)
 {
-    if (m_listFileOutOfDate && !writeListFile(error))
+    if (!mayBeSaved(error) || (m_listFileOutOfDate && !writeListFile(error)))
         return false;
     return writeDetailFile(error);
 }
 
 bool ListStore::SaveWebPageLists(QString *error)
 {
-    return writeListFile(error) && writeDetailFile(error);
+    return mayBeSaved(error) && writeListFile(error) && writeDetailFile(error);
+}
+
+bool ListStore::mayBeSaved(QString *error) const
+{
+    // The two files name each other's lists: with one of them read in part, writing
+    // either would lose pages (a renamed list's pages, or the lists past the cut).
+    const QString why = notWhole();
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
 }
 
 bool ListStore::listFileOutOfDate() const
@@ -405,13 +410,23 @@ void ListStore::listEdited(int list)
     emit changed();
 }
 
+QString ListStore::notWhole() const
+{
+    QStringList reasons;
+    for (const KeptFile *file : {&m_listFile, &m_detailFile}) {
+        if (!file->notWhole().isEmpty())
+            reasons << file->notWhole();
+    }
+    return reasons.join(QLatin1Char('\n'));
+}
+
 bool ListStore::writeListFile(QString *error)
 {
     QStringList lines;
     lines.reserve(m_lists.size());
     for (const WebPageList &list : std::as_const(m_lists))
         lines.append(list.line);
-    if (!LineFile::write(m_folder + ListFileName, lines, error))
+    if (!m_listFile.write(lines, error))
         return false;
     m_listFileOutOfDate = false;
     return true;
@@ -430,5 +445,5 @@ bool ListStore::writeDetailFile(QString *error) const
         for (const QString &page : list.pages)
             lines.append(prefix + page);
     }
-    return LineFile::write(m_folder + DetailFileName, lines, error);
+    return m_detailFile.write(lines, error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/KeptFile.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -77,10 +79,16 @@ public:
     // The first list whose full name equals name, both upper-cased, or -1.
     int findList(const QString &name) const;
 
+    // Why the lists may not be saved, naming the file: the last load read WebPageList.Ini
+    // or WebPageListDtl.Ini only in part, or could not read it. Empty when they may.
+    QString notWhole() const;
+
     // Rewrites WebPageListDtl.Ini from the pages of every list, in order. When lists were
     // added, renamed or deleted since WebPageList.Ini was last written, that file is
     // written first, since the detail lines name the lists. False when a file could not
-    // be written; that file stays whole as it was, and the lists stay as they are.
+    // be written; that file stays whole as it was, and the lists stay as they are. While
+    // notWhole() says why, neither file is written: the lists and pages that were not
+    // read would be lost.
     bool SaveWebPageListDetails(QString *error = nullptr);
     // Rewrites WebPageList.Ini, then WebPageListDtl.Ini.
     bool SaveWebPageLists(QString *error = nullptr);
@@ -141,10 +149,13 @@ private:
     WebPageList makeList(const QString &name, const QString &description,
                          const QString &iconPath);
     void listEdited(int list);
+    bool mayBeSaved(QString *error) const;
     bool writeListFile(QString *error);
     bool writeDetailFile(QString *error) const;
 
     QString m_folder;
+    KeptFile m_listFile;
+    KeptFile m_detailFile;
     QList<WebPageList> m_lists;
     bool m_listFileOutOfDate = false;
     // The icon table: each path met, with the index its picture got (-1: none).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/store/KeptFile.h"
+#include "common/KeptFile.h"
 
 #include <QAbstractListModel>
 #include <QString>

@@ -98,7 +98,12 @@ QByteArray ThumbnailStore::picture(qint64 id) const
 
 int ThumbnailStore::add(ThumbnailRecord record, const QByteArray &jpeg)
 {
+    const bool wasOpen = m_database.isOpen();
     bool ok = m_database.open() && m_database.isWritable();
+    // Opened only now (another program held it locked until now): the pictures it
+    // keeps show from here on too.
+    if (!wasOpen && m_database.isOpen())
+        load();
     QString error = QStringLiteral("it cannot be written");
     if (ok) {
         QSqlQuery query = m_database.run(

@@ -37,8 +37,9 @@ public:
 
     explicit ThumbnailStore(Database &database, QObject *parent = nullptr);
 
-    // Reads the records from the database (opening it the first time), followed by
-    // those kept for this run only. False when the database could not be read.
+    // Reads the records from the database (opening it when it is not open yet),
+    // followed by those kept for this run only. False when the database could not be
+    // read.
     bool load();
     const QList<ThumbnailRecord> &records() const { return m_records; }
     // The row of the record with this ID, or -1.
@@ -49,7 +50,9 @@ public:
 
     // Appends a record with its picture in one statement, so it is kept whole or not
     // at all, and gives it its ID. When the database cannot keep it, the record is
-    // kept for this run only (negative ID) and the problem is told once. The row.
+    // kept for this run only (negative ID) and the problem is told once. A database
+    // that could not be opened before is tried again, and once it opens its records
+    // are read first. The row.
     int add(ThumbnailRecord record, const QByteArray &jpeg);
     // Deletes the record with this ID and its picture; false (nothing changed) when
     // the database could not delete it.

@@ -1,4 +1,4 @@
-#include "mail/store/KeptFile.h"
+#include "common/KeptFile.h"
 
 #include "common/LineFile.h"
 
@@ -12,9 +12,8 @@ QString KeptFile::path() const
 QStringList KeptFile::read(bool *ok)
 {
     bool opened = false;
-    bool truncated = false;
-    const QStringList lines = LineFile::read(m_path, &opened, &truncated);
-    if (truncated)
+    const QStringList lines = LineFile::read(m_path, &opened, &m_readInPart);
+    if (m_readInPart)
         m_notWhole = LineFile::readInPartError(m_path);
     else if (!opened && LineFile::exists(m_path))
         m_notWhole = QStringLiteral("%1: could not be read; it is not rewritten, so that what it holds is not lost")
@@ -28,10 +27,15 @@ QStringList KeptFile::read(bool *ok)
 
 bool KeptFile::write(const QStringList &lines, QString *error) const
 {
-    if (!m_notWhole.isEmpty()) {
+    return writeTo(m_path, lines, error);
+}
+
+bool KeptFile::writeTo(const QString &path, const QStringList &lines, QString *error) const
+{
+    if (!m_notWhole.isEmpty() && (path == m_path || LineFile::sameFile(path, m_path))) {
         if (error)
             *error = m_notWhole;
         return false;
     }
-    return LineFile::write(m_path, lines, error);
+    return LineFile::write(path, lines, error);
 }
