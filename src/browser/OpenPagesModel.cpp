@@ -18,12 +18,11 @@ void OpenPagesModel::addWindow(TChildWin1 *window)
     const int row = int(m_windows.size());
     beginInsertRows({}, row, row);
     m_windows << window;
+    m_captions.insert(window, window->pageCaption());
+    countCaption(window->pageCaption(), 1);
     endInsertRows();
-    connect(window, &TChildWin1::pageChanged, this, [this, window] {
-        const int at = rowOf(window);
-        if (at >= 0)
-            emit dataChanged(index(at), index(at));
-    });
+    rowsWithCaptionChanged(window->pageCaption(), window);
+    connect(window, &TChildWin1::pageChanged, this, [this, window] { captionChanged(window); });
     // A closing window leaves at once; one destroyed without closing leaves then.
     connect(window, &TChildWin1::closing, this, [this, window] { removeWindow(window); });
     connect(window, &QObject::destroyed, this, [this, window] { removeWindow(window); });
@@ -37,7 +36,65 @@ void OpenPagesModel::removeWindow(TChildWin1 *window)
     disconnect(window, nullptr, this, nullptr);
     beginRemoveRows({}, row, row);
     m_windows.removeAt(row);
+    const QString caption = m_captions.take(window);
+    countCaption(caption, -1);
     endRemoveRows();
+    rowsWithCaptionChanged(caption, nullptr);
+}
+
+void OpenPagesModel::captionChanged(TChildWin1 *window)
+{
+    const int at = rowOf(window);
+    if (at < 0)
+        return;
+    const QString before = m_captions.value(window);
+    const QString now = window->pageCaption();
+    if (before != now) {
+        m_captions.insert(window, now);
+        countCaption(before, -1);
+        countCaption(now, 1);
+    }
+    emit dataChanged(index(at), index(at));
+    if (before != now) {
+        rowsWithCaptionChanged(before, window);
+        rowsWithCaptionChanged(now, window);
+    }
+}
+
+void OpenPagesModel::countCaption(const QString &caption, int delta)
+{
+    const int count = m_captionCounts.value(caption) + delta;
+    if (count > 0)
+        m_captionCounts.insert(caption, count);
+    else
+        m_captionCounts.remove(caption);
+}
+
+void OpenPagesModel::rowsWithCaptionChanged(const QString &caption, const TChildWin1 *except)
+{
+    // Only when one more or one fewer window shares the caption does anything change
+    // for the others; a unique caption touches no other row.
+    if (m_captionCounts.value(caption) == 0)
+        return;
+    for (int row = 0; row < m_windows.size(); ++row) {
+        if (m_windows.at(row) != except && m_captions.value(m_windows.at(row)) == caption)
+            emit dataChanged(index(row), index(row));
+    }
+}
+
+QString OpenPagesModel::shownText(const TChildWin1 *window) const
+{
+    const QString caption = window->pageCaption();
+    QString text = ShownText::shorten(caption);
+    if (!window->hasPage() || m_captionCounts.value(caption) < 2)
+        return text;
+    const QUrl address(window->control()->locationURL());
+    QString where = address.host() + address.path();
+    if (where.endsWith(QLatin1Char('/')))
+        where.chop(1);
+    if (where.isEmpty())
+        where = address.toString();
+    return text + QStringLiteral(" \u2014 ") + ShownText::shorten(where);
 }
 
 int OpenPagesModel::rowOf(const TChildWin1 *window) const
@@ -63,7 +120,7 @@ QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return ShownText::shorten(window->pageCaption());
+        return shownText(window);
     case Qt::EditRole: // an editable combo box's item text: compared, so in full
         return window->pageCaption();
     case Qt::DecorationRole:

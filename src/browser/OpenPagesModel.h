@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QSortFilterProxyModel>
@@ -10,7 +11,8 @@ class TChildWin1;
 // The open pages: one row per browser window, in the order the windows were opened.
 // The tabs show every row; the Web Pages tiles and the address box list show the rows
 // of windows that have a page (PageTilesModel). A row's text is the window's
-// pageCaption(): in full as Qt::EditRole, shortened when long for what is drawn.
+// pageCaption(): in full as Qt::EditRole, shortened when long for what is drawn. Pages
+// with equal titles are told apart where drawn by their address (host and path).
 class OpenPagesModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -40,8 +42,18 @@ public:
                   const QModelIndex &destinationParent, int destinationChild) override;
 
 private:
+    // A window's caption may have become equal to others' or stopped being: their rows
+    // change too.
+    void captionChanged(TChildWin1 *window);
+    void countCaption(const QString &caption, int delta);
+    void rowsWithCaptionChanged(const QString &caption, const TChildWin1 *except);
+    QString shownText(const TChildWin1 *window) const;
+
     QList<TChildWin1 *> m_windows;
     QIcon m_pageIcon;
+    // Each window's caption as last seen, and how many windows have each caption.
+    QHash<const TChildWin1 *, QString> m_captions;
+    QHash<QString, int> m_captionCounts;
 };
 
 // The rows of the open pages that have a page: the Web Pages tiles and the address box

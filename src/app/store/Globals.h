@@ -78,7 +78,6 @@ public:
 
     // Run-time fields, never written to a file
     QString ProgramFolder;
-    QString HomePage;
     QString PendingURL;
     QString PageTitle;
     QString CurrentURL;
