@@ -16,13 +16,14 @@ OpenPagesModel::OpenPagesModel(const QIcon &pageIcon, QObject *parent)
 void OpenPagesModel::addWindow(TChildWin1 *window)
 {
     const int row = int(m_windows.size());
+    const Seen seen = seenOf(window);
     beginInsertRows({}, row, row);
     m_windows << window;
-    m_captions.insert(window, window->pageCaption());
-    countCaption(window->pageCaption(), 1);
+    m_seen.insert(window, seen);
+    count(seen, 1);
     endInsertRows();
-    rowsWithCaptionChanged(window->pageCaption(), window);
-    connect(window, &TChildWin1::pageChanged, this, [this, window] { captionChanged(window); });
+    rowsWithCaptionChanged(seen.caption, window);
+    connect(window, &TChildWin1::pageChanged, this, [this, window] { pageChanged(window); });
     // A closing window leaves at once; one destroyed without closing leaves then.
     connect(window, &TChildWin1::closing, this, [this, window] { removeWindow(window); });
     connect(window, &QObject::destroyed, this, [this, window] { removeWindow(window); });
@@ -36,65 +37,75 @@ void OpenPagesModel::removeWindow(TChildWin1 *window)
     disconnect(window, nullptr, this, nullptr);
     beginRemoveRows({}, row, row);
     m_windows.removeAt(row);
-    const QString caption = m_captions.take(window);
-    countCaption(caption, -1);
+    const Seen seen = m_seen.take(window);
+    count(seen, -1);
     endRemoveRows();
-    rowsWithCaptionChanged(caption, nullptr);
+    rowsWithCaptionChanged(seen.caption, nullptr);
 }
 
-void OpenPagesModel::captionChanged(TChildWin1 *window)
+OpenPagesModel::Seen OpenPagesModel::seenOf(const TChildWin1 *window)
+{
+    if (!window->hasPage())
+        return {window->pageCaption(), QString()};
+    const QUrl address(window->control()->locationURL());
+    QString where = address.host() + address.path();
+    if (where.endsWith(QLatin1Char('/')))
+        where.chop(1);
+    return {window->pageCaption(), where.isEmpty() ? address.toString() : where};
+}
+
+void OpenPagesModel::pageChanged(TChildWin1 *window)
 {
     const int at = rowOf(window);
     if (at < 0)
         return;
-    const QString before = m_captions.value(window);
-    const QString now = window->pageCaption();
-    if (before != now) {
-        m_captions.insert(window, now);
-        countCaption(before, -1);
-        countCaption(now, 1);
+    const Seen before = m_seen.value(window);
+    const Seen now = seenOf(window);
+    const bool moved = before.pair() != now.pair();
+    if (moved) {
+        m_seen.insert(window, now);
+        count(before, -1);
+        count(now, 1);
     }
     emit dataChanged(index(at), index(at));
-    if (before != now) {
-        rowsWithCaptionChanged(before, window);
-        rowsWithCaptionChanged(now, window);
+    if (moved) {
+        rowsWithCaptionChanged(before.caption, window);
+        if (now.caption != before.caption)
+            rowsWithCaptionChanged(now.caption, window);
     }
 }
 
-void OpenPagesModel::countCaption(const QString &caption, int delta)
+void OpenPagesModel::count(const Seen &seen, int delta)
 {
-    const int count = m_captionCounts.value(caption) + delta;
-    if (count > 0)
-        m_captionCounts.insert(caption, count);
-    else
-        m_captionCounts.remove(caption);
+    for (auto [counts, key] : {std::pair{&m_captionCounts, seen.caption}, std::pair{&m_pairCounts, seen.pair()}}) {
+        const int n = counts->value(key) + delta;
+        if (n > 0)
+            counts->insert(key, n);
+        else
+            counts->remove(key);
+    }
 }
 
 void OpenPagesModel::rowsWithCaptionChanged(const QString &caption, const TChildWin1 *except)
 {
-    // Only when one more or one fewer window shares the caption does anything change
-    // for the others; a unique caption touches no other row.
+    // A caption no other window has touches no other row.
     if (m_captionCounts.value(caption) == 0)
         return;
     for (int row = 0; row < m_windows.size(); ++row) {
-        if (m_windows.at(row) != except && m_captions.value(m_windows.at(row)) == caption)
+        if (m_windows.at(row) != except && m_seen.value(m_windows.at(row)).caption == caption)
             emit dataChanged(index(row), index(row));
     }
 }
 
 QString OpenPagesModel::shownText(const TChildWin1 *window) const
 {
-    const QString caption = window->pageCaption();
-    QString text = ShownText::shorten(caption);
-    if (!window->hasPage() || m_captionCounts.value(caption) < 2)
+    const QString text = ShownText::shorten(window->pageCaption());
+    const Seen seen = m_seen.value(window);
+    // Told apart only from pages with the title elsewhere: the same page open twice
+    // reads the same in both.
+    if (!window->hasPage() || m_captionCounts.value(seen.caption) <= m_pairCounts.value(seen.pair()))
         return text;
-    const QUrl address(window->control()->locationURL());
-    QString where = address.host() + address.path();
-    if (where.endsWith(QLatin1Char('/')))
-        where.chop(1);
-    if (where.isEmpty())
-        where = address.toString();
-    return text + QStringLiteral(" \u2014 ") + ShownText::shorten(where);
+    return text + QStringLiteral(" \u2014 ") + ShownText::shorten(seen.where);
 }
 
 int OpenPagesModel::rowOf(const TChildWin1 *window) const

@@ -42,18 +42,29 @@ public:
                   const QModelIndex &destinationParent, int destinationChild) override;
 
 private:
-    // A window's caption may have become equal to others' or stopped being: their rows
-    // change too.
-    void captionChanged(TChildWin1 *window);
-    void countCaption(const QString &caption, int delta);
+    // What tells a window's row apart: its caption, and where its page is (host and path).
+    struct Seen
+    {
+        QString caption;
+        QString where;
+        QString pair() const { return caption + QLatin1Char('\n') + where; }
+    };
+
+    static Seen seenOf(const TChildWin1 *window);
+    // A window's caption or page may have become equal to others' or stopped being:
+    // their rows change too.
+    void pageChanged(TChildWin1 *window);
+    void count(const Seen &seen, int delta);
     void rowsWithCaptionChanged(const QString &caption, const TChildWin1 *except);
     QString shownText(const TChildWin1 *window) const;
 
     QList<TChildWin1 *> m_windows;
     QIcon m_pageIcon;
-    // Each window's caption as last seen, and how many windows have each caption.
-    QHash<const TChildWin1 *, QString> m_captions;
+    // Each window as last seen; how many windows have each caption, and each caption
+    // at each place.
+    QHash<const TChildWin1 *, Seen> m_seen;
     QHash<QString, int> m_captionCounts;
+    QHash<QString, int> m_pairCounts;
 };
 
 // The rows of the open pages that have a page: the Web Pages tiles and the address box

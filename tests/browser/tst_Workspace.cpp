@@ -764,6 +764,13 @@ private slots:
         QTRY_COMPARE(s.tiles(), (QStringList{QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Other")}));
         QCOMPARE(s.tabs().at(1), QStringLiteral("Sport"));
         QCOMPARE(s.tiles().at(s.workspace.tiles()->TileIndex(a)), QStringLiteral("News"));
+
+        // The same page open twice reads the same in both: its address tells nothing apart.
+        s.open(QStringLiteral("http://c.example/"), QStringLiteral("Other"));
+        QCOMPARE(s.tiles().mid(2), (QStringList{QStringLiteral("Other"), QStringLiteral("Other")}));
+        // One of them goes elsewhere under the same title: now the address tells.
+        fakeOf(s.workspace.browserWindows().at(2))->load(QStringLiteral("Other"), QStringLiteral("http://c.example/more"));
+        QCOMPARE(s.tiles().mid(2), (QStringList{QStringLiteral("Other \u2014 c.example/more"), QStringLiteral("Other \u2014 c.example")}));
     }
 
     void listRunMarkGoesToTheNextWindowOnly()
