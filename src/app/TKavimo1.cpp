@@ -190,7 +190,7 @@ void TKavimo1::FormShow()
 {
     TGlobals &G = m_globals;
     m_firstPaint = true;
-    G.HomePage = QStringLiteral("https://www.wikipedia.org/");
+    setHomePage(QStringLiteral("https://www.wikipedia.org/"));
     G.StartPage1 = QUrl::fromLocalFile(m_context.paths.shipped(QStringLiteral("Help/Welcome.htm"))).toString();
     G.StartPage2.clear();
     G.StartPage3.clear();
@@ -223,14 +223,16 @@ void TKavimo1::FormShow()
     // The start pages are compared with the last page as it was read: the windows opened
     // here change LastPage as they come up.
     const QString lastPage = G.LastPage;
+    QStringList startPages;
     if (!lastPage.isEmpty() && G.StartPage1.isEmpty())
-        OpenWebPage(lastPage);
+        startPages << lastPage;
     if (!G.SearchPage.isEmpty())
-        OpenWebPage(G.SearchPage);
+        startPages << G.SearchPage;
     for (const QString &page : {G.StartPage1, G.StartPage2, G.StartPage3, G.StartPage4}) {
         if (!page.isEmpty() && page.compare(lastPage, Qt::CaseInsensitive) != 0)
-            OpenWebPage(page);
+            startPages << page;
     }
+    m_workspace->openStartPages(startPages);
 
     LoadWebPageLists();
     if (!m_context.lists.lists().isEmpty()) {
@@ -368,6 +370,11 @@ void TKavimo1::OpenWebPage(const QString &URL)
     m_workspace->OpenWebPage(URL);
 }
 
+void TKavimo1::setHomePage(const QString &address)
+{
+    m_workspace->setHomePage(address);
+}
+
 bool TKavimo1::ShowWindowByCaption(const QString &Text)
 {
     return m_workspace->ShowWindowByCaption(Text);
@@ -407,7 +414,7 @@ void TKavimo1::TNewWinBtnClick()
 
 void TKavimo1::THomeBtnClick()
 {
-    OpenWebPage(m_globals.HomePage);
+    OpenWebPage(m_workspace->homePage());
 }
 
 void TKavimo1::TSearchBtnClick()
@@ -434,8 +441,8 @@ void TKavimo1::OpenFile1Click()
     const QString path = m_context.prompter.openFileName(QString(), QString(), QString());
     if (path.isEmpty())
         return;
-    m_globals.HomePage = path;
-    OpenWebPage(m_globals.HomePage);
+    setHomePage(path);
+    OpenWebPage(path);
 }
 
 // The Edit menu acts on the address box while the user types there, else on the
@@ -459,11 +466,4 @@ void TKavimo1::Paste1Click()
     if (!CMBADDR->pasteText())
         if (TChildWin1 *window = activeBrowserWindow())
             window->EditPaste();
-}
-
-void TKavimo1::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    if (width() > 800)
-        CMBADDR->setFixedWidth(width() - 800);
 }

@@ -38,6 +38,7 @@ public:
     void setSplash(QWidget *splash);
 
     void OpenWebPage(const QString &URL) override;
+    void setHomePage(const QString &address) override;
     bool ShowWindowByCaption(const QString &Text) override;
     void ShowHelpPage(const QString &page) override;
     void ApplyColourScheme() override;
@@ -84,7 +85,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void FormShow();

@@ -8,7 +8,10 @@ class TGlobals;
 class Workspace;
 
 // The frame's address box: typed addresses open pages; its list holds the open pages
-// (the tiles of the workspace) and follows the active window.
+// (the tiles of the workspace) and follows the active window. It takes the toolbar's
+// free width and shows a title from its start. Text the user typed stays while pages
+// load and change their titles, until it is opened, an entry is chosen or Escape
+// gives the active window's title back.
 class AddressBox : public QComboBox
 {
     Q_OBJECT
@@ -37,12 +40,31 @@ public:
     bool cutText();
     bool pasteText();
 
+    // True while the box holds text the user typed and has not yet used.
+    bool isTyping() const { return m_typing; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The list or the active window changed under the box: typed text is put back as
+    // it was, any other text is shown from its start.
+    void settle();
+    void rememberTyped();
+    void stopTyping();
+    void showActiveTitle();
+    // Puts text in the box as if the user had typed it.
+    void typeText(const QString &text);
+
     KavimoFrame &m_frame;
     Workspace &m_workspace;
     TGlobals &m_globals;
     QLineEdit *Edit2; // the hidden go-between for the clipboard
+    bool m_typing = false;
+    bool m_restoring = false;
+    // What the user typed, and where the cursor and selection were in it.
+    QString m_typed;
+    int m_cursor = 0;
+    int m_selectionStart = -1;
+    int m_selectionLength = 0;
 };

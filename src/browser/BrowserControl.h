@@ -72,12 +72,11 @@ public:
 
     void setWindowOpener(WindowOpener opener) { m_windowOpener = std::move(opener); }
 
-    // Sets the pages goHome and goSearch load.
-    void setHomeAndSearch(const QUrl &home, const QUrl &search)
-    {
-        m_home = home;
-        m_search = search;
-    }
+    // The pages goHome and goSearch load.
+    void setHomePage(const QUrl &home) { m_home = home; }
+    void setSearchPage(const QUrl &search) { m_search = search; }
+    QUrl homePage() const { return m_home; }
+    QUrl searchPage() const { return m_search; }
 
 signals:
     // The page's title changed; locationName() holds the new one.

@@ -17,6 +17,8 @@ public:
     // Opens URL in a new browser window, or in place of the active one when the switch
     // mode is off.
     virtual void OpenWebPage(const QString &URL) = 0;
+    // Makes address the page Home opens, on the toolbar and in every browser window.
+    virtual void setHomePage(const QString &address) = 0;
     // Brings forward the first browser window whose caption equals Text in any case;
     // false when there is none.
     virtual bool ShowWindowByCaption(const QString &Text) = 0;

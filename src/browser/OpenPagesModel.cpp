@@ -16,14 +16,14 @@ OpenPagesModel::OpenPagesModel(const QIcon &pageIcon, QObject *parent)
 void OpenPagesModel::addWindow(TChildWin1 *window)
 {
     const int row = int(m_windows.size());
+    const Seen seen = seenOf(window);
     beginInsertRows({}, row, row);
     m_windows << window;
+    m_seen.insert(window, seen);
+    count(seen, 1);
     endInsertRows();
-    connect(window, &TChildWin1::pageChanged, this, [this, window] {
-        const int at = rowOf(window);
-        if (at >= 0)
-            emit dataChanged(index(at), index(at));
-    });
+    rowsWithCaptionChanged(seen.caption, window);
+    connect(window, &TChildWin1::pageChanged, this, [this, window] { pageChanged(window); });
     // A closing window leaves at once; one destroyed without closing leaves then.
     connect(window, &TChildWin1::closing, this, [this, window] { removeWindow(window); });
     connect(window, &QObject::destroyed, this, [this, window] { removeWindow(window); });
@@ -37,7 +37,75 @@ void OpenPagesModel::removeWindow(TChildWin1 *window)
     disconnect(window, nullptr, this, nullptr);
     beginRemoveRows({}, row, row);
     m_windows.removeAt(row);
+    const Seen seen = m_seen.take(window);
+    count(seen, -1);
     endRemoveRows();
+    rowsWithCaptionChanged(seen.caption, nullptr);
+}
+
+OpenPagesModel::Seen OpenPagesModel::seenOf(const TChildWin1 *window)
+{
+    if (!window->hasPage())
+        return {window->pageCaption(), QString()};
+    const QUrl address(window->control()->locationURL());
+    QString where = address.host() + address.path();
+    if (where.endsWith(QLatin1Char('/')))
+        where.chop(1);
+    return {window->pageCaption(), where.isEmpty() ? address.toString() : where};
+}
+
+void OpenPagesModel::pageChanged(TChildWin1 *window)
+{
+    const int at = rowOf(window);
+    if (at < 0)
+        return;
+    const Seen before = m_seen.value(window);
+    const Seen now = seenOf(window);
+    const bool moved = before.pair() != now.pair();
+    if (moved) {
+        m_seen.insert(window, now);
+        count(before, -1);
+        count(now, 1);
+    }
+    emit dataChanged(index(at), index(at));
+    if (moved) {
+        rowsWithCaptionChanged(before.caption, window);
+        if (now.caption != before.caption)
+            rowsWithCaptionChanged(now.caption, window);
+    }
+}
+
+void OpenPagesModel::count(const Seen &seen, int delta)
+{
+    for (auto [counts, key] : {std::pair{&m_captionCounts, seen.caption}, std::pair{&m_pairCounts, seen.pair()}}) {
+        const int n = counts->value(key) + delta;
+        if (n > 0)
+            counts->insert(key, n);
+        else
+            counts->remove(key);
+    }
+}
+
+void OpenPagesModel::rowsWithCaptionChanged(const QString &caption, const TChildWin1 *except)
+{
+    // A caption no other window has touches no other row.
+    if (m_captionCounts.value(caption) == 0)
+        return;
+    for (int row = 0; row < m_windows.size(); ++row) {
+        if (m_windows.at(row) != except && m_seen.value(m_windows.at(row)).caption == caption)
+            emit dataChanged(index(row), index(row));
+    }
+}
+
+QString OpenPagesModel::shownText(const TChildWin1 *window) const
+{
+    const QString text = ShownText::shorten(window->pageCaption());
+    const Seen seen = m_seen.value(window);
+    // Told apart only from pages with the title elsewhere: the same page open twice
+    // reads the same in both.
+    if (!window->hasPage() || m_captionCounts.value(seen.caption) <= m_pairCounts.value(seen.pair()))
+        return text;
+    return text + QStringLiteral(" \u2014 ") + ShownText::shorten(seen.where);
 }
 
 int OpenPagesModel::rowOf(const TChildWin1 *window) const
@@ -63,7 +131,7 @@ QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return ShownText::shorten(window->pageCaption());
+        return shownText(window);
     case Qt::EditRole: // an editable combo box's item text: compared, so in full
         return window->pageCaption();
     case Qt::DecorationRole:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QSortFilterProxyModel>
@@ -10,7 +11,8 @@ class TChildWin1;
 // The open pages: one row per browser window, in the order the windows were opened.
 // The tabs show every row; the Web Pages tiles and the address box list show the rows
 // of windows that have a page (PageTilesModel). A row's text is the window's
-// pageCaption(): in full as Qt::EditRole, shortened when long for what is drawn.
+// pageCaption(): in full as Qt::EditRole, shortened when long for what is drawn. Pages
+// with equal titles are told apart where drawn by their address (host and path).
 class OpenPagesModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -40,8 +42,29 @@ public:
                   const QModelIndex &destinationParent, int destinationChild) override;
 
 private:
+    // What tells a window's row apart: its caption, and where its page is (host and path).
+    struct Seen
+    {
+        QString caption;
+        QString where;
+        QString pair() const { return caption + QLatin1Char('\n') + where; }
+    };
+
+    static Seen seenOf(const TChildWin1 *window);
+    // A window's caption or page may have become equal to others' or stopped being:
+    // their rows change too.
+    void pageChanged(TChildWin1 *window);
+    void count(const Seen &seen, int delta);
+    void rowsWithCaptionChanged(const QString &caption, const TChildWin1 *except);
+    QString shownText(const TChildWin1 *window) const;
+
     QList<TChildWin1 *> m_windows;
     QIcon m_pageIcon;
+    // Each window as last seen; how many windows have each caption, and each caption
+    // at each place.
+    QHash<const TChildWin1 *, Seen> m_seen;
+    QHash<QString, int> m_captionCounts;
+    QHash<QString, int> m_pairCounts;
 };
 
 // The rows of the open pages that have a page: the Web Pages tiles and the address box

@@ -181,7 +181,6 @@ void TChildWin1::showEvent(QShowEvent *event)
 void TChildWin1::FormShow()
 {
     JustShown = true;
-    m_control->setHomeAndSearch(QUrl::fromUserInput(m_globals.HomePage), QUrl::fromUserInput(m_globals.SearchPage));
     // What the user typed becomes an address the way a browser's address box reads it:
     // "a.org", "www.a.org", a local file path, leading blanks and all.
     const QUrl address = SchemePolicy::addressOf(m_globals.PendingURL);
@@ -322,6 +321,8 @@ void TChildWin1::RefreshBtnClick()
 
 void TChildWin1::SearchBtnClick()
 {
+    // The search page as the options have it now, not as when the window opened.
+    m_control->setSearchPage(QUrl::fromUserInput(m_globals.SearchPage));
     m_control->goSearch();
 }
 

@@ -11,14 +11,53 @@
 #include "ui/ShownText.h"
 
 #include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+namespace {
+
+// The smallest a tiled window gets before the windows share the area as a grid: its
+// toolbar's pictures and some of its page still show.
+const QSize MinimumTile(240, 160);
+// How far each cascaded or newly opened window sits below and right of the one before.
+constexpr int CascadeStep = 26;
+// The smallest a cascaded or new window gets.
+const QSize MinimumWindow(320, 240);
+
+// Tabs keep enough of their titles to be told apart however many windows are open: the
+// bar scrolls rather than cut every title down to its first letter. A long title does
+// not take the whole bar either.
+class PageTabBar : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.setWidth(qMin(size.width(), fontMetrics().averageCharWidth() * 32));
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::minimumTabSizeHint(index);
+        size.setWidth(qMax(size.width(), qMin(tabSizeHint(index).width(),
+                                              size.width() + fontMetrics().averageCharWidth() * 12)));
+        return size;
+    }
+};
+
+} // namespace
 
 Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
                      ControlFactory controlFactory, QWidget *parent)
@@ -29,6 +68,7 @@ Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
     , m_controlFactory(std::move(controlFactory))
     , m_pages(new OpenPagesModel(style()->standardIcon(QStyle::SP_FileIcon), this))
     , m_tiles(new PageTilesModel(m_pages, this))
+    , m_notice(new QLabel)
 {
     MdiArea = new QMdiArea;
     MdiArea->setActivationOrder(QMdiArea::CreationOrder);
@@ -36,7 +76,7 @@ Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &Workspace::subWindowActivated);
 
-    AdvOfficeMDITabSet1 = new QTabBar;
+    AdvOfficeMDITabSet1 = new PageTabBar;
     AdvOfficeMDITabSet1->setTabsClosable(true);
     AdvOfficeMDITabSet1->setExpanding(false);
     AdvOfficeMDITabSet1->setElideMode(Qt::ElideRight);
@@ -44,12 +84,34 @@ Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
     AdvOfficeMDITabSet1->setUsesScrollButtons(true);
     followPagesInTabs();
 
-    // The tab set over the browser windows, left-aligned so the tabs start where the
-    // windows do.
+    // A line over the windows tells what was not opened without holding anything up;
+    // its cross puts it away.
+    auto *noticeBar = new QWidget;
+    noticeBar->setObjectName(QStringLiteral("NoticeBar"));
+    noticeBar->setAttribute(Qt::WA_StyledBackground);
+    noticeBar->setStyleSheet(QStringLiteral("#NoticeBar { background: #fff4c2; } #NoticeBar QLabel { color: #3d3000; }"));
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setWordWrap(true);
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *dismiss = new QToolButton;
+    dismiss->setObjectName(QStringLiteral("NoticeClose"));
+    dismiss->setText(QStringLiteral("\u00d7"));
+    dismiss->setToolTip(QStringLiteral("Close this Message"));
+    dismiss->setAutoRaise(true);
+    connect(dismiss, &QToolButton::clicked, noticeBar, &QWidget::hide);
+    auto *noticeLayout = new QHBoxLayout(noticeBar);
+    noticeLayout->setContentsMargins(6, 3, 3, 3);
+    noticeLayout->addWidget(m_notice, 1);
+    noticeLayout->addWidget(dismiss, 0, Qt::AlignTop);
+    noticeBar->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The tab set over the browser windows, left-aligned so the tabs start where the
+    // windows do.
     layout->addWidget(AdvOfficeMDITabSet1);
+    layout->addWidget(noticeBar);
     layout->addWidget(MdiArea, 1);
 
     bindCommands();
@@ -208,6 +270,26 @@ int Workspace::ActiveTileIndex() const
 
 void Workspace::OpenWebPage(const QString &URL)
 {
+    open(URL, nullptr);
+}
+
+void Workspace::openStartPages(const QStringList &pages)
+{
+    QStringList refused;
+    for (const QString &page : pages)
+        open(page, &refused);
+    if (refused.isEmpty())
+        return;
+    const QString what = refused.size() == 1 ? QStringLiteral("A start page was")
+                                             : QStringLiteral("%1 start pages were").arg(refused.size());
+    showNotice(what + QStringLiteral(" not opened: Kavimo opens web pages (http and https), local files, data "
+                                     "addresses, about:blank and the source view of those. Choose the start pages "
+                                     "with Utilities, Select Start Up Web Page.\n")
+               + refused.join(QLatin1Char('\n')));
+}
+
+void Workspace::open(const QString &URL, QStringList *refused)
+{
     m_globals.PendingURL = URL;
     const bool listRun = m_globals.ListRunWindow;
     m_globals.ListRunWindow = false;
@@ -215,15 +297,37 @@ void Workspace::OpenWebPage(const QString &URL)
     if (URL.trimmed().isEmpty())
         return;
     if (!SchemePolicy::opens(URL)) {
-        refuse(SchemePolicy::refusal(URL));
+        if (refused)
+            *refused << ShownText::shorten(URL.trimmed());
+        else
+            refuse(SchemePolicy::refusal(URL));
         return;
     }
     openWindow(URL, false, listRun ? TChildWin1::ListRunTag : 0);
 }
 
+void Workspace::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->parentWidget()->show();
+}
+
+QString Workspace::notice() const
+{
+    return m_notice->parentWidget()->isHidden() ? QString() : m_notice->text();
+}
+
+void Workspace::setHomePage(const QString &address)
+{
+    if (address == m_homePage)
+        return;
+    m_homePage = address;
+    emit homePageChanged(address);
+}
+
 void Workspace::refuse(const QString &message)
 {
-    // A start page is refused before the frame is up: the box waits for the frame.
+    // A page refused before the frame is up is told once the frame shows.
     const QWindow *frame = window()->windowHandle();
     if (frame && frame->isExposed())
         m_prompter.error(message);
@@ -263,6 +367,11 @@ TChildWin1 *Workspace::openWindow(const QString &caption, bool openedByPage, int
         window->openedByPage();
     window->control()->setWindowOpener([this, window](const QUrl &address, bool userInitiated) {
         return openRequestedWindow(window, address, userInitiated);
+    });
+    // Home goes to the home page of now, whenever it changed since the window opened.
+    window->control()->setHomePage(QUrl::fromUserInput(m_homePage));
+    connect(this, &Workspace::homePageChanged, window->control(), [control = window->control()](const QString &address) {
+        control->setHomePage(QUrl::fromUserInput(address));
     });
     // The status bar tells of the active window's page only.
     connect(window, &TChildWin1::statusTextChanged, this, [this, window](const QString &text) {
@@ -306,14 +415,14 @@ void Workspace::placeNewWindow(QMdiSubWindow *sub)
         const bool maximized = sub->isMaximized();
         if (maximized)
             sub->showNormal();
-        const int step = 26;
         const QRect area = MdiArea->viewport()->rect();
-        // Leave room for a few steps even when the designed size fills the area.
-        const QSize room = area.size() - QSize(3 * step, 3 * step);
-        const QSize size = sub->sizeHint().boundedTo(room).expandedTo(QSize(320, 240));
-        const int steps = qMax(1, qMin((area.width() - size.width()) / step,
-                                       (area.height() - size.height()) / step) + 1);
-        sub->setGeometry(QRect(QPoint(n % steps * step, n % steps * step), size));
+        // Leave room for a few steps even when the designed size fills the area, and
+        // never more than the area however small it is.
+        const QSize room = area.size() - QSize(3 * CascadeStep, 3 * CascadeStep);
+        const QSize size = sub->sizeHint().boundedTo(room).expandedTo(MinimumWindow).boundedTo(area.size());
+        const int steps = qMax(1, qMin((area.width() - size.width()) / CascadeStep,
+                                       (area.height() - size.height()) / CascadeStep) + 1);
+        sub->setGeometry(QRect(QPoint(n % steps * CascadeStep, n % steps * CascadeStep), size));
         if (maximized)
             sub->showMaximized();
     };
@@ -380,7 +489,21 @@ void Workspace::closeWindow(TChildWin1 *window)
 
 void Workspace::cascade()
 {
-    MdiArea->cascadeSubWindows();
+    // In their order front to back, the front window last; windows past what the area
+    // holds start over at the top.
+    const auto subs = MdiArea->subWindowList(QMdiArea::StackingOrder);
+    if (subs.isEmpty())
+        return;
+    const QRect area = MdiArea->viewport()->rect();
+    const int fit = qMax(1, qMin((area.width() - MinimumWindow.width()) / CascadeStep,
+                                 (area.height() - MinimumWindow.height()) / CascadeStep) + 1);
+    const int steps = qMin(int(subs.size()), fit);
+    const QSize size = area.size() - QSize((steps - 1) * CascadeStep, (steps - 1) * CascadeStep);
+    for (int i = 0; i < subs.size(); ++i) {
+        const int step = (i + steps - int(subs.size()) % steps) % steps; // the front one lowest
+        subs[i]->showNormal();
+        subs[i]->setGeometry(QRect(QPoint(step * CascadeStep, step * CascadeStep), size));
+    }
 }
 
 void Workspace::tile(Qt::Orientation orientation)
@@ -390,17 +513,34 @@ void Workspace::tile(Qt::Orientation orientation)
         return;
     const QRect area = MdiArea->viewport()->rect();
     const int n = int(subs.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow *sub = subs[i];
-        sub->showNormal();
-        if (orientation == Qt::Horizontal) {
-            // One above the other, each the full width.
-            const int top = area.height() * i / n;
-            sub->setGeometry(0, top, area.width(), area.height() * (i + 1) / n - top);
-        } else {
-            const int left = area.width() * i / n;
-            sub->setGeometry(left, 0, area.width() * (i + 1) / n - left, area.height());
+    // Side by side: n columns of one row; one above the other: one column of n rows.
+    // Windows that would get too small that way share the area as the grid that leaves
+    // each the most room, relative to the smallest a window may be.
+    int columns = orientation == Qt::Vertical ? n : 1;
+    const auto room = [&](int c) {
+        const int r = (n + c - 1) / c;
+        return qMin(double(area.width()) / c / MinimumTile.width(), double(area.height()) / r / MinimumTile.height());
+    };
+    if (room(columns) < 1.0) {
+        double best = -1;
+        for (int c = 1; c <= n; ++c) {
+            if (room(c) > best || (room(c) == best && orientation == Qt::Vertical)) {
+                best = room(c);
+                columns = c;
+            }
         }
+    }
+    const int rows = (n + columns - 1) / columns;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / columns;
+        // The last row's windows share its whole width.
+        const int inRow = row == rows - 1 ? n - row * columns : columns;
+        const int column = i % columns;
+        const int left = area.width() * column / inRow;
+        const int top = area.height() * row / rows;
+        subs[i]->showNormal();
+        subs[i]->setGeometry(left, top, area.width() * (column + 1) / inRow - left,
+                             area.height() * (row + 1) / rows - top);
     }
 }
 

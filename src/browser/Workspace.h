@@ -5,6 +5,7 @@
 
 class BrowserControl;
 class KavimoFrame;
+class QLabel;
 class OpenPagesModel;
 class PageTilesModel;
 class Prompter;
@@ -34,6 +35,9 @@ public:
     // opens nothing; one the program does not open is refused with a message, and no
     // window is closed or opened for it.
     void OpenWebPage(const QString &URL);
+    // Opens the start pages as OpenWebPage does, in order; those the program does not
+    // open are told once, together, in a line over the windows that blocks nothing.
+    void openStartPages(const QStringList &pages);
     // Brings forward the first window whose caption, in full, equals Text in any case.
     bool ShowWindowByCaption(const QString &Text);
     // Brings window forward and makes it the active one.
@@ -49,7 +53,17 @@ public:
     OpenPagesModel *pages() const { return m_pages; }
     PageTilesModel *tiles() const { return m_tiles; }
 
+    // The page Home opens, the frame's and every window's; not kept between runs.
+    QString homePage() const { return m_homePage; }
+    void setHomePage(const QString &address);
+
+    // The line over the windows telling what was not opened, or an empty string.
+    QString notice() const;
+
+    // Cascaded windows each fit the area, the front one reaching its far corner.
     void cascade();
+    // Side by side (vertical) or one above the other (horizontal); windows that would
+    // be too narrow or too low for their toolbar and page share the area as a grid.
     void tile(Qt::Orientation orientation);
     void activatePrevious();
     void activateNext();
@@ -68,9 +82,14 @@ signals:
     void pageSaved(const QString &path);
     // A window asked for a picture of its page.
     void captureRequested(TChildWin1 *window);
+    // The page Home opens changed.
+    void homePageChanged(const QString &address);
 
 private:
+    // Opens URL; a refusal goes to refused when given, else it is shown at once.
+    void open(const QString &URL, QStringList *refused);
     TChildWin1 *openWindow(const QString &caption, bool openedByPage, int tag = 0);
+    void showNotice(const QString &text);
     BrowserControl *openRequestedWindow(TChildWin1 *opener, const QUrl &address, bool userInitiated);
     void subWindowActivated(QMdiSubWindow *sub);
     void orderEditMenu();
@@ -89,6 +108,8 @@ private:
     ControlFactory m_controlFactory;
     OpenPagesModel *m_pages;
     PageTilesModel *m_tiles;
+    QLabel *m_notice;
+    QString m_homePage;
     int m_windowsPlaced = 0; // where the next new window goes in the cascade
     bool m_changingTabs = false; // tabs are being added or taken away, not chosen
 };

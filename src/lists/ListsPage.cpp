@@ -122,7 +122,7 @@ void ListsPage::TileList2DblClick(const QModelIndex &index)
         return;
     }
     const QString address = index.data(ListTilesModel::AddressRole).toString();
-    m_globals.HomePage = address;
+    m_frame.setHomePage(address);
     m_frame.OpenWebPage(address);
 }
 

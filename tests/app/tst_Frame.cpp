@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QTreeView>
@@ -641,7 +642,7 @@ private slots:
         QVERIFY(writeBytes(f.folder() + QStringLiteral("/Help/Index.Htm"), "<title>Contents</title>"));
         TKavimo1 &frame = f.start();
         f.globals.StartPage1 = QStringLiteral("http://start.example/");
-        f.globals.HomePage = QStringLiteral("http://home.example/");
+        frame.setHomePage(QStringLiteral("http://home.example/"));
         f.globals.SearchPage = QStringLiteral("http://search.example/");
         if (keys.isEmpty()) {
             QTest::mouseClick(frame.toolButton(button), Qt::LeftButton);
@@ -676,14 +677,58 @@ private slots:
         const QString path = f.folder() + QStringLiteral("/WebPages/Saved Page.htm");
         TKavimo1 &frame = f.start();
         QVERIFY(writeBytes(path, "<title>Saved</title>"));
-        const QString home = f.globals.HomePage;
+        const QString home = frame.workspace()->homePage();
         f.prompter.fileName = chosen ? path : QString();
         frame.action(QStringLiteral("OpenFile1"))->trigger();
-        QCOMPARE(f.globals.HomePage, chosen ? path : home);
+        QCOMPARE(frame.workspace()->homePage(), chosen ? path : home);
         QCOMPARE(captions(frame), chosen ? QStringList{path} : QStringList{});
         if (chosen)
             QCOMPARE(fakeOf(frame.browserWindows().at(0))->calls,
                      QStringList{QStringLiteral("navigate ") + QUrl::fromLocalFile(path).toString()});
+    }
+
+    void homeOfOpenWindowsFollowsOpenFile()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({PageA, PageB});
+        const QString path = f.folder() + QStringLiteral("/WebPages/Saved Page.htm");
+        TKavimo1 &frame = f.start();
+        QVERIFY(writeBytes(path, "<title>Saved</title>"));
+        const QList<TChildWin1 *> before = frame.browserWindows();
+        QCOMPARE(before.size(), 2);
+        f.prompter.fileName = path;
+        frame.action(QStringLiteral("OpenFile1"))->trigger();
+        // The windows that were open before, and the one Open File opened.
+        for (TChildWin1 *window : frame.browserWindows()) {
+            QTest::mouseClick(window->button(QStringLiteral("HomeBtn")), Qt::LeftButton);
+            QCOMPARE(fakeOf(window)->calls.constLast(), QStringLiteral("home ") + QUrl::fromLocalFile(path).toString());
+        }
+        // So does the toolbar's Home.
+        QTest::mouseClick(frame.toolButton(QStringLiteral("THomeBtn")), Qt::LeftButton);
+        QCOMPARE(captions(frame).constLast(), path);
+    }
+
+    void refusedStartPagesAreToldOnceWithoutBlocking()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({PageA, QStringLiteral("javascript:alert(1)"), QStringLiteral("chrome://gpu")});
+        TKavimo1 &frame = f.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        // Whatever start-up left to tell later has been told by the time this runs.
+        bool settled = false;
+        QTimer::singleShot(0, &frame, [&settled] { settled = true; });
+        QTRY_VERIFY(settled);
+        QCOMPARE(f.prompter.errors, QStringList());
+        QCOMPARE(f.prompter.informations, QStringList());
+        QCOMPARE(captions(frame), QStringList{PageA});
+        const QString notice = frame.workspace()->notice();
+        QVERIFY2(notice.contains(QStringLiteral("javascript:alert(1)")) && notice.contains(QStringLiteral("chrome://gpu")),
+                 qPrintable(notice));
+        // The frame answers its keys: F12 ends the program.
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_F12);
+        QVERIFY(!frame.isVisible());
     }
 
     void previousAndNextCycle_data()
@@ -1006,29 +1051,31 @@ private slots:
 
     // ------------------------------------------------------------ layout helpers
 
-    void addressBoxFollowsTheFrameWidth_data()
+    void addressBoxTakesTheToolbarsFreeWidth()
     {
-        QTest::addColumn<QList<int>>("widths");
-        QTest::addColumn<int>("boxWidth");
-
-        QTest::newRow("1000 wide") << QList<int>{1000} << 200;
-        QTest::newRow("1234 wide") << QList<int>{1234} << 434;
-        QTest::newRow("800 keeps the last width") << QList<int>{1000, 800} << 200;
-        QTest::newRow("narrower keeps the last width") << QList<int>{1200, 700} << 400;
-    }
-
-    void addressBoxFollowsTheFrameWidth()
-    {
-        QFETCH(QList<int>, widths);
-        QFETCH(int, boxWidth);
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        for (int width : widths) {
+        QToolButton *go = frame.toolButton(QStringLiteral("TGoBtn"));
+        QToolButton *help = frame.toolButton(QStringLiteral("THelpBtn"));
+        QToolButton *switchButton = frame.toolButton(QStringLiteral("TSwitchBtn"));
+        QMap<int, int> boxWidths;
+        for (int width : {1000, 1234, 1600}) {
             frame.resize(width, 700);
             QTRY_COMPARE(frame.width(), width);
+            QWidget *toolbar = go->parentWidget();
+            // Between Switch and Go, the box has all the room the buttons leave; the
+            // last button is on the bar, not behind its extension.
+            QTRY_VERIFY(help->isVisible() && toolbar->width() - help->geometry().right() < 24);
+            const QRect box = frame.CMBADDR->geometry();
+            QVERIFY(box.left() > switchButton->geometry().right());
+            QVERIFY(box.left() - switchButton->geometry().right() < 12);
+            QVERIFY(go->geometry().left() > box.right());
+            QVERIFY(go->geometry().left() - box.right() < 12);
+            boxWidths.insert(width, box.width());
         }
-        QTRY_COMPARE(frame.CMBADDR->width(), boxWidth);
+        QCOMPARE(boxWidths.value(1234) - boxWidths.value(1000), 234);
+        QCOMPARE(boxWidths.value(1600) - boxWidths.value(1234), 366);
     }
 
     void lastCharPos_data()

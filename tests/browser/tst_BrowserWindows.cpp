@@ -162,6 +162,36 @@ private slots:
         }
     }
 
+    void typedTextStaysWhilePagesLoadAndRetitle()
+    {
+        FrameFixture f;
+        f.writeOptions({page("/a.html")});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTabBar *tabs = frame.workspace()->AdvOfficeMDITabSet1;
+        QTRY_COMPARE_WITH_TIMEOUT(frame.CMBADDR->currentText(), QStringLiteral("Page A"), kLoadTimeout);
+        QLineEdit *edit = frame.CMBADDR->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(frame.CMBADDR, QStringLiteral("typed.example/path"));
+        QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("typed.example/path"));
+
+        // The page changes its own title...
+        engineOf(window)->view()->page()->runJavaScript(QStringLiteral("document.title = 'Retitled by the page'"));
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("Retitled by the page"), kLoadTimeout);
+        QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("typed.example/path"));
+        // ...and the window loads another page.
+        window->control()->navigate(m_server.url(QStringLiteral("/c.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->tabText(0), QStringLiteral("Page C"), kLoadTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->control()->isLoading(), kLoadTimeout);
+        QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("typed.example/path"));
+        QCOMPARE(edit->cursorPosition(), int(QStringLiteral("typed.example/path").size()));
+
+        // Escape gives the window's title back.
+        QTest::keyClick(frame.CMBADDR, Qt::Key_Escape);
+        QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("Page C"));
+    }
+
     void addressesAreKeptAsTheEngineReportsThem()
     {
         // An http address without "www." is recorded as it is, and so becomes LastPage.
@@ -438,17 +468,18 @@ private slots:
         QVERIFY(writeFile(f.folder() + QStringLiteral("/History.Ini"),
                           "## EARLIER DAY\r\nCrash - " + address.toUtf8() + " - earlier\r\n"));
         TKavimo1 &frame = f.start();
-        // The start page is refused with a message; the first one opens.
+        // The start page is refused in the line over the windows; the first one opens.
         waitLoaded(frame, 1);
-        QCOMPARE(f.prompter.errors.size(), 1);
-        QVERIFY2(f.prompter.errors.constFirst().contains(address), qPrintable(f.prompter.errors.constFirst()));
+        QVERIFY2(frame.workspace()->notice().contains(address), qPrintable(frame.workspace()->notice()));
+        QVERIFY(f.prompter.errors.isEmpty());
         // So is the history entry, and the window's own Find with such a search page.
         frame.historyPage()->TreeView5DblClick(frame.historyPage()->model()->indexOf(0, 0));
-        QCOMPARE(f.prompter.errors.size(), 2);
+        QCOMPARE(f.prompter.errors.size(), 1);
+        QVERIFY2(f.prompter.errors.constFirst().contains(address), qPrintable(f.prompter.errors.constFirst()));
         TChildWin1 *window = frame.browserWindows().at(0);
-        window->control()->setHomeAndSearch(QUrl(), QUrl(address));
+        f.globals.SearchPage = address;
         QTest::mouseClick(window->button(QStringLiteral("SearchBtn")), Qt::LeftButton);
-        QCOMPARE(f.prompter.errors.size(), 3);
+        QCOMPARE(f.prompter.errors.size(), 2);
         // The program is alive and well: a page still loads.
         frame.OpenWebPage(page("/c.html"));
         waitLoaded(frame, 2);

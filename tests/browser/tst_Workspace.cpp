@@ -18,9 +18,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -231,7 +233,13 @@ private slots:
             windows << s.open(QStringLiteral("http://p%1.example/").arg(i), QStringLiteral("Page number %1").arg(i));
         QTabBar *tabs = s.workspace.AdvOfficeMDITabSet1;
         QTRY_VERIFY(tabs->tabRect(0).left() < 0);
+        auto *scrollLeft = tabs->findChild<QToolButton *>(QStringLiteral("ScrollLeftButton"));
+        QVERIFY(scrollLeft);
         for (int tab : clicks) {
+            // Tabs keep a readable width, so only a few show at once: the user scrolls
+            // the bar to a tab out of view with its arrow.
+            for (int i = 0; i < 10 && tabs->tabRect(tab).center().x() < 0; ++i)
+                scrollLeft->click();
             // The user clicks the tab where it is now: the bar may have scrolled since.
             const QRect rect = tabs->tabRect(tab);
             QVERIFY2(rect.center().x() > 0 && rect.center().x() < tabs->width() - 40,
@@ -549,6 +557,220 @@ private slots:
         QVERIFY(!s.workspace.ShowWindowByCaption(a->windowTitle()));
         QVERIFY(s.workspace.ShowWindowByCaption(title));
         QCOMPARE(s.workspace.activeBrowserWindow(), a);
+    }
+
+    void homeFollowsTheHomePageInEveryWindow()
+    {
+        Setup s;
+        s.workspace.setHomePage(QStringLiteral("http://first-home.example/"));
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"), QStringLiteral("Page A"));
+        TChildWin1 *b = s.open(QStringLiteral("http://b.example/"), QStringLiteral("Page B"));
+        QSignalSpy changed(&s.workspace, &Workspace::homePageChanged);
+        // Open File (or a Lists double click) makes a local file the home page.
+        const QString file = QStringLiteral("/tmp/Saved Page.htm");
+        s.workspace.setHomePage(file);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(s.workspace.homePage(), file);
+        TChildWin1 *c = s.open(QStringLiteral("http://c.example/"), QStringLiteral("Page C"));
+        for (TChildWin1 *window : {a, b, c}) {
+            QTest::mouseClick(window->button(QStringLiteral("HomeBtn")), Qt::LeftButton);
+            QCOMPARE(fakeOf(window)->calls.constLast(), QStringLiteral("home ") + QUrl::fromLocalFile(file).toString());
+        }
+        // Setting the same page again is no change.
+        s.workspace.setHomePage(file);
+        QCOMPARE(changed.size(), 1);
+
+        // Find opens the search page the options hold now.
+        s.globals.SearchPage = QStringLiteral("http://search.example/?q=");
+        QTest::mouseClick(a->button(QStringLiteral("SearchBtn")), Qt::LeftButton);
+        QCOMPARE(fakeOf(a)->calls.constLast(), QStringLiteral("search http://search.example/?q="));
+    }
+
+    void refusedStartPagesAreToldOnceWithoutABox()
+    {
+        Setup s;
+        // Refused before the frame is up, as at start-up.
+        Workspace hidden{s.frame, s.globals, s.prompter, [] { return new FakeBrowserControl; }};
+        hidden.openStartPages({QStringLiteral("javascript:alert(1)"), QStringLiteral("http://a.example/"),
+                               QStringLiteral("chrome://gpu"), QString()});
+        hidden.resize(800, 600);
+        hidden.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+        // Anything told later than now would have been queued before this.
+        bool settled = false;
+        QTimer::singleShot(0, &hidden, [&settled] { settled = true; });
+        QTRY_VERIFY(settled);
+        QVERIFY(s.prompter.errors.isEmpty());
+        QCOMPARE(hidden.browserWindows().size(), 1);
+        const QString notice = hidden.notice();
+        QVERIFY2(notice.startsWith(QStringLiteral("2 start pages were not opened")), qPrintable(notice));
+        QVERIFY(notice.contains(QStringLiteral("javascript:alert(1)")));
+        QVERIFY(notice.contains(QStringLiteral("chrome://gpu")));
+        QVERIFY(!notice.contains(QStringLiteral("a.example")));
+        // Its cross puts it away.
+        auto *close = hidden.findChild<QToolButton *>(QStringLiteral("NoticeClose"));
+        QVERIFY(close && close->isVisible());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QCOMPARE(hidden.notice(), QString());
+
+        // Pages all opened: no line.
+        s.workspace.openStartPages({QStringLiteral("http://b.example/")});
+        QCOMPARE(s.workspace.notice(), QString());
+    }
+
+    void cascadedAndNewWindowsFitTheArea_data()
+    {
+        QTest::addColumn<QSize>("workspace");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<bool>("maximized");
+
+        QTest::newRow("one window") << QSize(900, 700) << 1 << false;
+        QTest::newRow("three windows") << QSize(900, 700) << 3 << false;
+        QTest::newRow("ten windows") << QSize(900, 700) << 10 << false;
+        QTest::newRow("forty windows") << QSize(900, 700) << 40 << false;
+        QTest::newRow("an area smaller than the designed size") << QSize(560, 420) << 6 << false;
+        QTest::newRow("an area smaller than the smallest window") << QSize(300, 230) << 3 << false;
+        QTest::newRow("maximized windows") << QSize(900, 700) << 3 << true;
+    }
+
+    void cascadedAndNewWindowsFitTheArea()
+    {
+        QFETCH(QSize, workspace);
+        QFETCH(int, windows);
+        QFETCH(bool, maximized);
+        Setup s;
+        s.globals.MaximizeWindows = maximized;
+        s.workspace.resize(workspace);
+        QTRY_COMPARE(s.workspace.size(), workspace);
+        QMdiArea *area = s.workspace.MdiArea;
+        const auto inside = [area](QMdiSubWindow *sub) {
+            return area->viewport()->rect().contains(sub->geometry());
+        };
+        for (int i = 0; i < windows; ++i) {
+            TChildWin1 *window = s.open(QStringLiteral("http://%1.example/").arg(i), QStringLiteral("Page %1").arg(i));
+            auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+            if (maximized)
+                sub->showNormal();
+            QVERIFY2(inside(sub), qPrintable(QStringLiteral("new window %1").arg(i)));
+        }
+        s.workspace.cascade();
+        const QRect viewport = area->viewport()->rect();
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            QVERIFY(!sub->isMaximized());
+            QVERIFY2(inside(sub), qPrintable(sub->windowTitle()));
+        }
+        // The front window is the active one and reaches the area's far corner, so none
+        // runs past it and no scroll bar is needed.
+        QMdiSubWindow *front = area->subWindowList(QMdiArea::StackingOrder).constLast();
+        QCOMPARE(front, area->activeSubWindow());
+        QCOMPARE(front->geometry().bottomRight(), viewport.bottomRight());
+        QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+        // Windows behind it peek out above and left of it.
+        if (windows > 1 && viewport.width() > 400) {
+            const auto stacked = area->subWindowList(QMdiArea::StackingOrder);
+            QVERIFY(stacked.at(stacked.size() - 2)->geometry().topLeft() != front->geometry().topLeft());
+        }
+    }
+
+    void tilingManyWindowsMakesAGrid_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("columns"); // how many windows share the first row
+
+        QTest::newRow("two side by side") << int(Qt::Vertical) << 2 << 2;
+        QTest::newRow("three side by side") << int(Qt::Vertical) << 3 << 3;
+        QTest::newRow("nine side by side make a grid") << int(Qt::Vertical) << 9 << 3;
+        QTest::newRow("ten side by side make a grid") << int(Qt::Vertical) << 10 << 3;
+        QTest::newRow("three above each other") << int(Qt::Horizontal) << 3 << 1;
+        QTest::newRow("nine above each other make a grid") << int(Qt::Horizontal) << 9 << 3;
+        QTest::newRow("twenty above each other make a grid") << int(Qt::Horizontal) << 20 << 4;
+    }
+
+    void tilingManyWindowsMakesAGrid()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, windows);
+        QFETCH(int, columns);
+        Setup s;
+        for (int i = 0; i < windows; ++i)
+            s.open(QStringLiteral("http://%1.example/").arg(i), QStringLiteral("Page %1").arg(i));
+        s.workspace.tile(Qt::Orientation(orientation));
+        const QRect area = s.workspace.MdiArea->viewport()->rect();
+        QList<QRect> tiles;
+        for (TChildWin1 *window : s.workspace.browserWindows())
+            tiles << window->parentWidget()->geometry();
+        // The windows cover the area once: inside it, none over another, no gap.
+        qint64 covered = 0;
+        for (int i = 0; i < tiles.size(); ++i) {
+            QVERIFY(area.contains(tiles[i]));
+            covered += qint64(tiles[i].width()) * tiles[i].height();
+            for (int j = i + 1; j < tiles.size(); ++j)
+                QVERIFY2(!tiles[i].intersects(tiles[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+        }
+        QCOMPARE(covered, qint64(area.width()) * area.height());
+        int firstRow = 0;
+        for (const QRect &tile : tiles)
+            firstRow += tile.top() == 0;
+        QCOMPARE(firstRow, columns);
+        // None too narrow or too low for its toolbar and a piece of its page.
+        for (const QRect &tile : tiles)
+            QVERIFY2(tile.width() >= 200 && tile.height() >= 100, qPrintable(QStringLiteral("%1x%2").arg(tile.width()).arg(tile.height())));
+    }
+
+    void tabsStayReadableAndTheBarScrolls()
+    {
+        Setup s;
+        for (int i = 1; i <= 12; ++i)
+            s.open(QStringLiteral("http://%1.example/").arg(i), QStringLiteral("Page %1 of the morning news").arg(i));
+        QTabBar *tabs = s.workspace.AdvOfficeMDITabSet1;
+        // Every tab shows at least "Page 12 of t" of its title, not "P…".
+        const int readable = tabs->fontMetrics().horizontalAdvance(QStringLiteral("Page 12 of t"));
+        for (int i = 0; i < tabs->count(); ++i)
+            QVERIFY2(tabs->tabRect(i).width() > readable, qPrintable(QString::number(tabs->tabRect(i).width())));
+        // The tabs take more than the bar: it scrolls to the chosen one.
+        QVERIFY(tabs->tabRect(tabs->count() - 1).right() > tabs->width() || tabs->tabRect(0).left() < 0);
+        for (int i : {0, tabs->count() - 1, 5}) {
+            s.workspace.showWindow(s.workspace.browserWindows().at(i));
+            QCOMPARE(tabs->currentIndex(), i);
+            QTRY_VERIFY(tabs->rect().contains(tabs->tabRect(i)));
+        }
+    }
+
+    void equalTitlesShowTheirAddress()
+    {
+        Setup s;
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/world/"), QStringLiteral("News"));
+        TChildWin1 *b = s.open(QStringLiteral("http://b.example/sport?day=1"), QStringLiteral("News"));
+        s.open(QStringLiteral("http://c.example/"), QStringLiteral("Other"));
+        s.open(QStringLiteral("http://d.example/"));
+        const QStringList both{QStringLiteral("News \u2014 a.example/world"), QStringLiteral("News \u2014 b.example/sport"),
+                               QStringLiteral("Other")};
+        // Tiles, the address box's list and tabs are views of the one model.
+        QCOMPARE(s.tiles(), both);
+        QCOMPARE(s.tabs(), both + QStringList{QStringLiteral("http://d.example/")});
+        // Kept and compared as the title alone.
+        QCOMPARE(s.workspace.tiles()->index(0, 0).data(Qt::EditRole).toString(), QStringLiteral("News"));
+
+        // One retitled: the other stands alone again.
+        fakeOf(b)->load(QStringLiteral("Sport"), QStringLiteral("http://b.example/sport?day=1"));
+        QCOMPARE(s.tiles(), (QStringList{QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Other")}));
+        // Made equal again by a page loaded later, then told apart once more by closing.
+        TChildWin1 *e = s.open(QStringLiteral("http://e.example/"), QStringLiteral("Sport"));
+        QCOMPARE(s.tiles().at(1), QStringLiteral("Sport \u2014 b.example/sport"));
+        QCOMPARE(s.tiles().at(3), QStringLiteral("Sport \u2014 e.example"));
+        s.workspace.closeWindow(e);
+        QTRY_COMPARE(s.tiles(), (QStringList{QStringLiteral("News"), QStringLiteral("Sport"), QStringLiteral("Other")}));
+        QCOMPARE(s.tabs().at(1), QStringLiteral("Sport"));
+        QCOMPARE(s.tiles().at(s.workspace.tiles()->TileIndex(a)), QStringLiteral("News"));
+
+        // The same page open twice reads the same in both: its address tells nothing apart.
+        s.open(QStringLiteral("http://c.example/"), QStringLiteral("Other"));
+        QCOMPARE(s.tiles().mid(2), (QStringList{QStringLiteral("Other"), QStringLiteral("Other")}));
+        // One of them goes elsewhere under the same title: now the address tells.
+        fakeOf(s.workspace.browserWindows().at(2))->load(QStringLiteral("Other"), QStringLiteral("http://c.example/more"));
+        QCOMPARE(s.tiles().mid(2), (QStringList{QStringLiteral("Other \u2014 c.example/more"), QStringLiteral("Other \u2014 c.example")}));
     }
 
     void listRunMarkGoesToTheNextWindowOnly()

@@ -128,7 +128,7 @@ private slots:
         s.page->TileList2DblClick(s.tile(2));
         s.page->TileList2DblClick(s.tile(0));
         QCOMPARE(s.frame.opened, QStringList{QStringLiteral("http://gauges.example/")});
-        QCOMPARE(s.globals.HomePage, QStringLiteral("http://gauges.example/"));
+        QCOMPARE(s.frame.homePage, QStringLiteral("http://gauges.example/"));
     }
 
     void deleteAPage_data()

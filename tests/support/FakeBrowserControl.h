@@ -25,8 +25,8 @@ public:
     void navigate(const QUrl &url) override { calls << QStringLiteral("navigate ") + url.toString(); }
     void goBack() override { calls << QStringLiteral("back"); }
     void goForward() override { calls << QStringLiteral("forward"); }
-    void goHome() override { calls << QStringLiteral("home"); }
-    void goSearch() override { calls << QStringLiteral("search"); }
+    void goHome() override { calls << QStringLiteral("home ") + m_home.toString(); }
+    void goSearch() override { calls << QStringLiteral("search ") + m_search.toString(); }
     void reload() override { calls << QStringLiteral("reload"); }
     void exec(Command command) override { calls << QStringLiteral("exec %1").arg(int(command)); }
     void savePage(const QString &path, SaveCallback done) override

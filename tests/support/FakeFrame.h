@@ -15,6 +15,7 @@ public:
     QStringList opened;      // addresses handed to OpenWebPage
     QStringList shownByCaption;
     QStringList helpPages;
+    QString homePage;        // what setHomePage was last given
     int colourSchemes = 0;   // calls of ApplyColourScheme
     int buttonLoads = 0;     // calls of LoadWebButtons
     std::function<void(const QString &)> onOpen; // also called for each OpenWebPage
@@ -26,6 +27,7 @@ public:
         if (onOpen)
             onOpen(URL);
     }
+    void setHomePage(const QString &address) override { homePage = address; }
     bool ShowWindowByCaption(const QString &Text) override
     {
         shownByCaption << Text;

@@ -82,7 +82,6 @@ public:
     QString ProgramFolder;
     // Where the shipped files (Bmps, Help) are read; empty when they lie in ProgramFolder.
     QString ShippedFolder;
-    QString HomePage;
     QString PendingURL;
     QString PageTitle;
     QString CurrentURL;
