@@ -5,6 +5,7 @@
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
 #include "mail/HtmlHighlighter.h"
+#include "mail/MailTreeDelegate.h"
 #include "mail/MailView.h"
 #include "mail/TEMailCfg1.h"
 #include "mail/store/AccountStore.h"
@@ -39,9 +40,8 @@ namespace {
 
 const QString InBox = QStringLiteral("InBox");
 const QString UnRead = QStringLiteral("UnRead");
-const QString NoAccount = QStringLiteral("         You must Setup Incoming and Outgoing Mail Data.");
-const QString NoConnection =
-    QStringLiteral("         Unable to Connect to POP3 Server. Please Check Account Configuration");
+const QString NoAccount = QStringLiteral("You must Setup Incoming and Outgoing Mail Data.");
+const QString NoConnection = QStringLiteral("Unable to Connect to POP3 Server. Please Check Account Configuration");
 
 // The window's pictures, in the order the tree and the Mode button use them.
 enum Picture { InboxPicture, UnreadPicture, MessagePicture, SentPicture };
@@ -90,10 +90,12 @@ TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, Mail
     layout->setContentsMargins(4, 4, 4, 4);
     buildToolbar(layout);
     auto *body = new QSplitter(Qt::Horizontal);
+    body->setObjectName(QStringLiteral("MailSplitter"));
     body->addWidget(buildTree());
     body->addWidget(buildFields());
     body->setStretchFactor(1, 1);
-    body->setSizes({300, 700});
+    // Room for a sender and a subject side by side; the tree shortens the sender first.
+    body->setSizes({420, 620});
     layout->addWidget(body, 1);
     resize(1040, 720);
 
@@ -190,16 +192,20 @@ QWidget *TEMail2::buildTree()
     TreeView1->setMouseTracking(true); // hot tracking
     TreeView1->setAutoExpandDelay(0);
     TreeView1->installEventFilter(this);
+    TreeView1->setItemDelegate(new MailTreeDelegate(SenderRole, SubjectRole, TreeView1));
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { ShowMessage(); });
     connect(TreeView1, &QTreeWidget::itemActivated, this, [this] { ShowMessage(); });
     layout->addWidget(TreeView1, 1);
     StatusLabel = new QLabel;
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    // A long status ("EMail Sent To - " and many addresses) is cut, never widens the pane.
+    StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(StatusLabel);
 
     auto *progress = new QHBoxLayout;
     LoadText = new QLabel;
     LoadText->setObjectName(QStringLiteral("LoadText"));
+    LoadText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LoadProgress = new QProgressBar;
     LoadProgress->setTextVisible(false);
     LoadProgress->setMaximumHeight(12);
@@ -263,6 +269,7 @@ QWidget *TEMail2::buildFields()
                       QStyle::SP_DialogOpenButton);
     TogMsgBtn = small(QStringLiteral("Toggle between Plain and HTML Text."), QStringLiteral("TogMsgBtn"),
                       QStyle::SP_BrowserReload);
+    TogMsgBtn->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connect(TogMsgBtn, &QToolButton::clicked, this, &TEMail2::TogMsgBtnClick);
     column(3, {OpnMsgBtn, TogMsgBtn});
     auto *message = new QWidget;
@@ -274,6 +281,10 @@ QWidget *TEMail2::buildFields()
                                          "which was not loaded. Load it for this message."));
     RemoteBtn->hide();
     messageLayout->addWidget(RemoteBtn, 0, Qt::AlignLeft);
+    LeftOutLabel = new QLabel;
+    LeftOutLabel->setObjectName(QStringLiteral("LeftOutLabel"));
+    LeftOutLabel->hide();
+    messageLayout->addWidget(LeftOutLabel);
     auto *views = new QWidget;
     m_views = new QStackedLayout(views);
     Text4 = new QPlainTextEdit;
@@ -369,6 +380,7 @@ void TEMail2::FormShow()
 {
     ShowingAttachments = true;
     HtmlView = true;
+    applyView();
     InitColors();
     if (m_globals.MailWindowMode == QLatin1String("S"))
         SRModeBtn->setChecked(true);
@@ -484,6 +496,8 @@ void TEMail2::NewSession()
 void TEMail2::applyView()
 {
     m_views->setCurrentWidget(HtmlView ? static_cast<QWidget *>(Browser) : Text4);
+    // The toggle names the view it leads to.
+    TogMsgBtn->setText(HtmlView ? QStringLiteral("Plain") : QStringLiteral("HTML"));
     RemoteBtn->setVisible(HtmlView && Browser->remoteContentBlocked());
 }
 
@@ -613,6 +627,7 @@ void TEMail2::nextAccount()
     entry->setExpanded(true);
     m_inbox->setExpanded(true);
     MessageCount = 0;
+    m_connected = false;
     showProgress(QStringLiteral("Connecting to %1").arg(account.POPServerName), 0, 0);
     withPassword(account, [this](bool havePassword) {
         if (!havePassword) {
@@ -630,6 +645,7 @@ void TEMail2::headersConnected(int ticket, int count)
     if (ticket != m_loadTicket)
         return;
     MessageCount = count;
+    m_connected = true;
     showProgress(QStringLiteral("Loading 0 of %L1 headers").arg(count), 0, count);
 }
 
@@ -644,6 +660,7 @@ void TEMail2::headersArrived(int ticket, const QList<MailHeaderEntry> &headers)
         auto *item = new QTreeWidgetItem(
             {header.sender + QLatin1String(" | ") + header.subject + QLatin1String(" | ") + QString::number(header.number)});
         item->setIcon(0, icon);
+        item->setToolTip(0, item->text(0));
         item->setData(0, AccountRole, m_mail.current.ID);
         item->setData(0, NumberRole, header.number);
         item->setData(0, UidlRole, header.uidl);
@@ -662,8 +679,15 @@ void TEMail2::headersDone(int ticket, bool ok, const QString &problem)
 {
     if (ticket != m_loadTicket)
         return;
-    if (!ok && !m_cancelled)
-        m_prompter.information(NoConnection + QLatin1String("\n\n") + problem);
+    if (!ok && !m_cancelled) {
+        // A server that took the connection and then went silent is not a set-up fault.
+        const QString what = m_connected ? QStringLiteral("The POP3 server %1 stopped answering after %L2 of %L3 headers.")
+                                               .arg(m_mail.current.POP3Server)
+                                               .arg(m_inbox ? m_inbox->childCount() : 0)
+                                               .arg(MessageCount)
+                                         : NoConnection;
+        m_prompter.information(what + QLatin1String("\n\n") + problem);
+    }
     if (!ok && m_inbox && m_inbox->childCount() == 0)
         MessageCount = 0;
     // The header last fetched fills the fields, as a message without text; never over
@@ -820,10 +844,19 @@ void TEMail2::GetMessage(const MailMessage &message, const ShownMessage *shown)
     Text3->setText(message.subject);
     Text4->clear();
     ListBox1->clear();
+    const int leftOut = shown ? shown->textsLeftOut : 0;
+    LeftOutLabel->setText(leftOut == 1 ? QStringLiteral("1 more text part of this message is not shown.")
+                                       : QStringLiteral("%L1 more text parts of this message are not shown.").arg(leftOut));
+    LeftOutLabel->setVisible(leftOut > 0);
     if (shown) {
         if (shown->hasText) {
-            Text4->setPlainText(plainLines(shown->text));
-            Browser->showMessage(message, shown->text, shown->html);
+            Text4->setPlainText(plainLines(shown->boxText()));
+            Browser->showMessage(message, shown->viewText(), shown->viewIsHtml());
+            // A message in HTML alone opens where it reads.
+            if (shown->plain.isEmpty() && shown->viewIsHtml() && !HtmlView) {
+                HtmlView = true;
+                applyView();
+            }
         }
         ListBox1->addItems(shown->attachments);
         if (!shown->zipFile.isEmpty())
@@ -837,6 +870,21 @@ void TEMail2::GetMessage(const MailMessage &message, const ShownMessage *shown)
     StatusLabel->setText(message.date.isValid()
                              ? QLocale::system().toString(message.date.toLocalTime(), QStringLiteral("dd MMM yyyy hh:mm:ss"))
                              : QString());
+}
+
+void TEMail2::clearMessage()
+{
+    m_message = MailMessage();
+    CurrentMessageNumber = 0;
+    CMBTOADR->setEditText(QString());
+    Text2->clear();
+    Text3->clear();
+    Text4->clear();
+    Browser->clear();
+    ListBox1->clear();
+    Text5->clear();
+    StatusLabel->clear();
+    LeftOutLabel->hide();
 }
 
 void TEMail2::OpenAttachment()
@@ -899,8 +947,20 @@ void TEMail2::removed(int ticket, bool ok, const QString &problem)
         emit deleteFailed(problem);
         return;
     }
-    // The other entries keep their numbers until the next load.
+    // The other entries keep their numbers until the next load. The entry after it
+    // (or before it) is selected and shown; with none left the fields are emptied, so
+    // that they never show a message that is gone.
+    QTreeWidgetItem *folder = item->parent();
+    const int row = folder->indexOfChild(item);
+    QTreeWidgetItem *next = folder->child(row + 1) ? folder->child(row + 1) : folder->child(row - 1);
     delete item;
+    TreeView1->setCurrentItem(next ? next : folder);
+    if (!SRModeBtn->isChecked()) {
+        if (next)
+            ShowMessage();
+        else
+            clearMessage();
+    }
     emit messageDeleted();
 }
 

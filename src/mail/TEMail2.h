@@ -135,6 +135,7 @@ public:
     QPlainTextEdit *Text4 = nullptr;
     MailView *Browser = nullptr;
     QPushButton *RemoteBtn = nullptr;
+    QLabel *LeftOutLabel = nullptr; // says how many text parts of the message are not shown
     QListWidget *ListBox1 = nullptr;
     QListWidget *ListBox2 = nullptr;
     QLineEdit *Text5 = nullptr;
@@ -170,6 +171,8 @@ private:
     void applyMode();
     void applyView();
     void GetMessage(const MailMessage &message, const ShownMessage *shown);
+    // Empties the fields that show a message, when no message is selected any more.
+    void clearMessage();
     void nextAccount();
     void finishLoad();
     void preparePicture();
@@ -227,6 +230,7 @@ private:
     bool m_opened = false;
     QList<MailAccount> m_pending; // accounts still to load
     QTreeWidgetItem *m_inbox = nullptr;  // the InBox of the account loading
+    bool m_connected = false;            // the account loading told its message count
     MailHeaderEntry m_lastHeader;
     bool m_haveHeader = false;
     MailMessage m_message; // the message object: what was last retrieved

@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TestMessages.h"
 #include "TestRegistry.h"
 #include "mail/MailCommands.h"
@@ -57,7 +58,7 @@ private slots:
         if (m_dovecot)
             m_servers.addUser(User, Password);
         else
-            qWarning("dovecot cannot run here: %s", qPrintable(error));
+            KAVIMO_SERVER_OPTIONAL(QStringLiteral("dovecot cannot run here: ") + error);
     }
 
     void mailWindowIsMadeOnDemand()
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(fixture.globals.MailWindowMode, QStringLiteral("R"));
         // No account yet: the user is sent to set one up.
         QTRY_COMPARE(fixture.prompter.informations,
-                     QStringList{"         You must Setup Incoming and Outgoing Mail Data."});
+                     QStringList{"You must Setup Incoming and Outgoing Mail Data."});
         QVERIFY(commands->accountsWindow()->isVisible());
 
         // The command again brings the same window forward.
@@ -99,7 +100,7 @@ private slots:
     void withoutASecretStoreAsksOnce()
     {
         if (!m_dovecot)
-            QSKIP("dovecot cannot run here");
+            KAVIMO_SERVER_MISSING(QStringLiteral("dovecot cannot run here"));
         m_servers.clearMailbox(User);
         m_servers.addMessage(User, TestMessages::plain(QStringLiteral("First"), QStringLiteral("one")));
         m_servers.addMessage(User, TestMessages::plain(QStringLiteral("Second"), QStringLiteral("two")));
@@ -144,7 +145,7 @@ private slots:
     void mailsAPagePicture()
     {
         if (!m_dovecot)
-            QSKIP("dovecot cannot run here");
+            KAVIMO_SERVER_MISSING(QStringLiteral("dovecot cannot run here"));
         m_servers.clearMailbox(User);
         m_servers.addMessage(User, TestMessages::plain(QStringLiteral("Old news"), QStringLiteral("Old text.")));
         FrameFixture fixture(FrameFixture::Engine::Fake);

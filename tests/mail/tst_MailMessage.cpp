@@ -141,6 +141,46 @@ private slots:
         QCOMPARE(header.subject, subject);
     }
 
+    // Header text is shown in one-line fields and tree rows: no control characters, no
+    // line breaks; raw 8-bit header text reads as UTF-8 (RFC 6532), else Windows-1252.
+    void headerTextIsOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("BEL, ESC and NUL")
+            << QByteArray("From: =?UTF-8?Q?Bell=07_Esc=1B_Nul=00?= <bell@kavimo.test>\r\n"
+                          "Subject: =?UTF-8?Q?Ring=07=1B[31m_red?=\r\n")
+            << "Bell Esc Nul <bell@kavimo.test>" << "Ring[31m red";
+        QTest::newRow("encoded line breaks")
+            << QByteArray("From: a@kavimo.test\r\nSubject: =?UTF-8?Q?Hello=0D=0AFrom:_boss@kavimo.test=0D=0A=0D=0ABye?=\r\n")
+            << "a@kavimo.test" << "Hello From: boss@kavimo.test Bye";
+        QTest::newRow("tabs and Unicode line separators")
+            << QByteArray("From: a@kavimo.test\r\nSubject: =?UTF-8?Q?one=09two=E2=80=A8three=C2=85four?=\r\n")
+            << "a@kavimo.test" << "one two three four";
+        QTest::newRow("raw UTF-8")
+            << QByteArray("From: J\xc3\xbcrgen M\xc3\xbcller <j@kavimo.test>\r\n"
+                          "Subject: Gr\xc3\xbc\xc3\x9f" "e =?UTF-8?Q?aus_K=C3=B8benhavn?= \xe2\x9c\x93\r\n")
+            << QString::fromUtf8("Jürgen Müller <j@kavimo.test>") << QString::fromUtf8("Grüße aus København ✓");
+        QTest::newRow("raw UTF-8 address")
+            << QByteArray("From: <j\xc3\xbcrgen@b\xc3\xbc" "cher.test>\r\nSubject: x\r\n")
+            << QString::fromUtf8("jürgen@bücher.test") << "x";
+        QTest::newRow("raw Windows-1252")
+            << QByteArray("From: Ren\xe9 <rene@kavimo.test>\r\nSubject: Caf\xe9 \x80 5\r\n")
+            << QString::fromUtf8("René <rene@kavimo.test>") << QString::fromUtf8("Café € 5");
+    }
+    void headerTextIsOneLine()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(QString, sender);
+        QFETCH(QString, subject);
+        const QByteArray raw = header + "To: reader@kavimo.test\r\n\r\nBody.\r\n";
+        for (const MailMessage &message : {MailMessage::parse(raw), MailMessage::parseHeader(header + "\r\n")}) {
+            QCOMPARE(message.sender, sender);
+            QCOMPARE(message.subject, subject);
+        }
+    }
+
     void damagedMessageGivesWhatCanBeRead()
     {
         const MailMessage message = MailMessage::parse(fixture(QStringLiteral("malformed.eml")));

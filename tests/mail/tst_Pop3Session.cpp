@@ -3,6 +3,7 @@
 // failures in the middle of a load, retrieving and deleting.
 
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TcpProxy.h"
 #include "TestRegistry.h"
 #include "mail/store/Pop3ReplySplitter.h"
@@ -70,7 +71,7 @@ private slots:
     {
         QString error;
         if (!m_servers.startDovecot(&error))
-            QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("dovecot cannot run here: ") + error);
         m_servers.addUser(User, Password);
         m_options.extraAuthorities = m_servers.authorityFile();
         m_options.timeoutMs = 10000;

@@ -1,6 +1,7 @@
 // Passwords in a real secret service (gnome-keyring on a private session bus).
 
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TestRegistry.h"
 #include "mail/store/SecretStore.h"
 
@@ -40,7 +41,7 @@ private slots:
     {
         QString error;
         if (!m_servers.startSecretService(&error))
-            QSKIP(qPrintable(QStringLiteral("no secret service here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("no secret service here: ") + error);
     }
 
     void keepsPasswordsInTheSecretService()

@@ -4,6 +4,7 @@
 
 #include "FileBytes.h"
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TestSmtpServer.h"
 #include "TestRegistry.h"
 #include "mail/store/AttachmentZip.h"
@@ -140,10 +141,10 @@ private slots:
     {
         QString error;
         if (!m_servers.startDovecot(&error))
-            QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("dovecot cannot run here: ") + error);
         m_smtp = std::make_unique<TestSmtpServer>(m_servers);
         if (!restart(0, &error))
-            QSKIP(qPrintable(QStringLiteral("aiosmtpd cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("aiosmtpd cannot run here: ") + error);
         MailNetOptions net;
         net.extraAuthorities = m_servers.authorityFile();
         net.timeoutMs = 20000;

@@ -4,9 +4,11 @@
 
 #include "MailFixture.h"
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TcpProxy.h"
 #include "TestMessages.h"
 #include "TestRegistry.h"
+#include "mail/MailTreeDelegate.h"
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
 #include "mail/store/SecretStore.h"
@@ -21,10 +23,16 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <QWebEnginePage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -34,14 +42,30 @@ const bool schemesRegistered = (MailView::registerSchemes(), true);
 const QString Reader = QStringLiteral("reader@kavimo.test");
 const QString Second = QStringLiteral("second@kavimo.test");
 const QString Password = QStringLiteral("open sesame");
-const QString NoConnection =
-    QStringLiteral("         Unable to Connect to POP3 Server. Please Check Account Configuration");
+const QString NoConnection = QStringLiteral("Unable to Connect to POP3 Server. Please Check Account Configuration");
 
 QByteArray message(int n, const QString &user = Reader)
 {
     return TestMessages::plain(QStringLiteral("Message %1").arg(n), QStringLiteral("Body of message %1.").arg(n),
                                QStringLiteral("Sender %1 <sender%1@kavimo.test>").arg(n))
         .replace(TestMessages::To.toUtf8(), user.toUtf8());
+}
+
+QStringList listed(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    return items;
+}
+
+// What the HTML view shows, once it has loaded.
+QString viewHtml(MailView *view)
+{
+    // Shared with the callback, which may come after a wait that gave up.
+    auto html = std::make_shared<std::optional<QString>>();
+    view->page()->toHtml([html](const QString &page) { *html = page; });
+    return QTest::qWaitFor([html] { return html->has_value(); }, 10000) ? html->value() : QString();
 }
 
 QStringList texts(const QTreeWidgetItem *parent)
@@ -108,9 +132,9 @@ private slots:
     {
         QString error;
         if (!m_servers.startSecretService(&error))
-            qWarning("No secret service (%s): passwords are kept in memory.", qPrintable(error));
+            KAVIMO_SERVER_OPTIONAL(QStringLiteral("No secret service (%1): passwords are kept in memory.").arg(error));
         if (!m_servers.startDovecot(&error))
-            QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("dovecot cannot run here: ") + error);
         m_servers.addUser(Reader, Password);
         m_servers.addUser(Second, Password);
     }
@@ -137,7 +161,7 @@ private slots:
     {
         open();
         QVERIFY(showAndLoad(false));
-        QCOMPARE(m_fixture->prompter.informations, QStringList{"         You must Setup Incoming and Outgoing Mail Data."});
+        QCOMPARE(m_fixture->prompter.informations, QStringList{"You must Setup Incoming and Outgoing Mail Data."});
         QVERIFY(m_fixture->accountsWindow.isVisible());
         QCOMPARE(m_window->TreeView1->topLevelItemCount(), 0);
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
@@ -227,9 +251,9 @@ private slots:
         QVERIFY(showAndLoad());
         const QString attachments = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
 
-        // The HTML message: its HTML in the text box and in a.htm; the view on request.
+        // The HTML message: its plain form in the text box, its HTML in a.htm; the view on request.
         QCOMPARE(m_window->Text3->text(), QStringLiteral("HTML"));
-        QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("<p>Hello <b>there</b></p>"));
+        QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("plain words"));
         QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
         QVERIFY(!m_window->HtmlView);
         QVERIFY(m_window->Text4->isVisible());
@@ -309,6 +333,230 @@ private slots:
         QCOMPARE(written, QStringList{"a.htm"});
         if (attachments == QStringList{"big.bin"} && text == QLatin1String("A big one."))
             QCOMPARE(QFileInfo(expected.first()).size(), qint64(15 << 20));
+    }
+
+    // Two messages carrying report.txt keep both files; shown again, a message keeps
+    // its one copy; a part without a name is named from its type.
+    void attachmentsOfOneNameAreAllKept()
+    {
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("First report"), QStringLiteral("One."), QString(),
+                                                         {{QStringLiteral("report.txt"), "first", "text/plain"}}));
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("Second report"), QStringLiteral("Two."), QString(),
+                                                         {{QStringLiteral("report.txt"), "second", "text/plain"}}));
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("Logo"), QString(), QStringLiteral("<img src=\"cid:logo\">"),
+                                                         {}, {{QStringLiteral("logo"), "PNGDATA", "image/png"}}));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
+        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/picture.png")});
+        QCOMPARE(read(folder + QLatin1String("/picture.png")), QByteArray("PNGDATA"));
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report.txt")});
+        QVERIFY(showEntry(inbox(0)->child(1)));
+        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report (2).txt")});
+        QCOMPARE(m_window->Text5->text(), folder + QLatin1String("/report (2).txt"));
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report.txt")});
+        QCOMPARE(read(folder + QLatin1String("/report.txt")), QByteArray("first"));
+        QCOMPARE(read(folder + QLatin1String("/report (2).txt")), QByteArray("second"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        QCOMPARE(m_fixture->prompter.informations, QStringList());
+    }
+
+    // What a zip held back is named with the reason; a bomb leaves no empty folder.
+    void tellsWhatAZipHeldBack()
+    {
+        const QByteArray bomb = TestMessages::zip({{QStringLiteral("zeros.bin"), QByteArray(2 << 20, '\0')}});
+        const QByteArray slip = TestMessages::zip({{QStringLiteral("../evil.txt"), "up"},
+                                                   {QStringLiteral("link"), "/etc/passwd", true},
+                                                   {QStringLiteral("fine.txt"), "fine"}});
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("Bomb"), QStringLiteral("Boom."), QString(),
+                                                         {{QStringLiteral("bomb.zip"), bomb, "application/zip"}}));
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("Slip"), QStringLiteral("Slip."), QString(),
+                                                         {{QStringLiteral("slip.zip"), slip, "application/zip"}}));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
+        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/slip/fine.txt")});
+        QCOMPARE(m_fixture->prompter.informations,
+                 QStringList{"Not unpacked from slip.zip:\n"
+                             "    ../evil.txt (unsafe path: it would leave the folder)\n"
+                             "    link (a link or special file)"});
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QCOMPARE(listed(m_window->ListBox1), QStringList());
+        QCOMPARE(m_window->Text5->text(), folder + QLatin1String("/bomb.zip"));
+        QCOMPARE(m_fixture->prompter.informations.size(), 2);
+        QCOMPARE(m_fixture->prompter.informations.last(),
+                 QStringLiteral("Not unpacked from bomb.zip:\n    zeros.bin (too large: 2 MB packed into 2 KB)"));
+        QVERIFY(!QFileInfo::exists(folder + QLatin1String("/bomb")));
+    }
+
+    // Header text from a stranger shows as one line: no control characters, no line
+    // breaks that draw rows of their own; raw UTF-8 reads as UTF-8.
+    void headerTextShowsAsOneLine()
+    {
+        m_servers.addMessage(Reader, "From: =?UTF-8?Q?Bell=07_Esc=1B_Nul=00?= <bell@kavimo.test>\r\n"
+                                     "To: reader@kavimo.test\r\n"
+                                     "Subject: =?UTF-8?Q?Hello=0D=0AFrom:_boss@kavimo.test?=\r\n\r\nBody.\r\n");
+        m_servers.addMessage(Reader, "From: J\xc3\xbcrgen <j@kavimo.test>\r\nTo: reader@kavimo.test\r\n"
+                                     "Subject: Gr\xc3\xbc\xc3\x9f" "e\r\n\r\nBody.\r\n");
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        QCOMPARE(texts(inbox(0)), QStringList({"Bell Esc Nul <bell@kavimo.test> | Hello From: boss@kavimo.test | 1",
+                                               QString::fromUtf8("Jürgen <j@kavimo.test> | Grüße | 2")}));
+        QCOMPARE(m_window->Text2->text(), QString::fromUtf8("Jürgen <j@kavimo.test>"));
+        QCOMPARE(m_window->Text3->text(), QString::fromUtf8("Grüße"));
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Bell Esc Nul <bell@kavimo.test>"));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Hello From: boss@kavimo.test"));
+    }
+
+    // A server that answers and then goes silent is not told to check its set-up.
+    void aServerThatStopsAnsweringIsNamed()
+    {
+        for (int n = 1; n <= 5; ++n)
+            m_servers.addMessage(Reader, message(n));
+        MailNetOptions net;
+        net.extraAuthorities = m_servers.authorityFile();
+        net.timeoutMs = 2000;
+        m_fixture = std::make_unique<MailFixture>(net);
+        TcpProxy relay(QStringLiteral("127.0.0.1"), m_servers.pop3Port());
+        relay.setFault(TcpProxy::Fault::Stall, "Subject: Message ", 2);
+        QVERIFY(relay.start());
+        addAccount(QStringLiteral("Slow"), Reader, QStringLiteral("127.0.0.1"), MailSecurity::None, relay.port());
+        open();
+        QVERIFY(showAndLoad(false));
+        QCOMPARE(texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
+                                               "Sender 2 <sender2@kavimo.test> | Message 2 | 2"}));
+        QCOMPARE(m_fixture->prompter.informations.size(), 1);
+        const QStringList said = m_fixture->prompter.informations.first().split(QStringLiteral("\n\n"));
+        QCOMPARE(said.first(), QStringLiteral("The POP3 server 127.0.0.1 stopped answering after 2 of 5 headers."));
+        QVERIFY2(said.last().contains(QLatin1String("did not answer")), qPrintable(said.last()));
+    }
+
+    // After a deletion the fields show the message now selected, or nothing.
+    void afterDeletingTheFieldsFollowTheSelection()
+    {
+        for (int n = 1; n <= 2; ++n)
+            m_servers.addMessage(Reader, message(n));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        QCOMPARE(m_window->TreeView1->currentItem(), inbox(0)->child(1));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 2"));
+        m_fixture->prompter.answer = true;
+        QSignalSpy deleted(m_window.data(), &TEMail2::messageDeleted);
+        QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
+        m_window->DeleteMessage();
+        QVERIFY(deleted.wait(30000));
+        QCOMPARE(m_window->TreeView1->currentItem(), inbox(0)->child(0));
+        QVERIFY(!shown.isEmpty() || shown.wait(30000));
+        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 1"));
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Sender 1 <sender1@kavimo.test>"));
+        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("Body of message 1."));
+        // The last one gone, nothing is shown.
+        m_window->DeleteMessage();
+        QVERIFY(deleted.wait(30000));
+        QCOMPARE(m_window->TreeView1->currentItem(), inbox(0));
+        QCOMPARE(m_window->Text3->text(), QString());
+        QCOMPARE(m_window->Text2->text(), QString());
+        QCOMPARE(m_window->CMBTOADR->currentText(), QString());
+        QCOMPARE(m_window->Text4->toPlainText(), QString());
+        QCOMPARE(m_window->StatusLabel->text(), QString());
+        QCOMPARE(m_servers.mailboxFiles(Reader).size(), 0);
+    }
+
+    // The plain form goes to the text box and the HTML form to the HTML view.
+    void alternativesGoToTheirViews()
+    {
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("Both"), QStringLiteral("plain words"),
+                                                         QStringLiteral("<p>Hello <b>there</b></p>"), {}));
+        m_servers.addMessage(Reader, "From: Sender <sender@kavimo.test>\r\nTo: reader@kavimo.test\r\n"
+                                     "Subject: Many texts\r\nMIME-Version: 1.0\r\n"
+                                     "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                                     "--b\r\nContent-Type: multipart/alternative; boundary=\"a\"\r\n\r\n"
+                                     "--a\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nFirst plain.\r\n"
+                                     "--a\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>First HTML.</p>\r\n"
+                                     "--a--\r\n"
+                                     "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nSecond plain.\r\n"
+                                     "--b\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>Second HTML.</p>\r\n"
+                                     "--b--\r\n");
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("HTML only"), QString(),
+                                                         QStringLiteral("<p>Only <i>HTML</i></p>"), {}));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        // HTML alone opens in the HTML view; the text box has its source.
+        QVERIFY(m_window->HtmlView);
+        QVERIFY(m_window->Browser->isVisible());
+        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("<p>Only <i>HTML</i></p>"));
+        QTRY_VERIFY(viewHtml(m_window->Browser).contains(QLatin1String("<i>HTML</i>")));
+        QCOMPARE(m_window->TogMsgBtn->text(), QStringLiteral("Plain"));
+        QVERIFY(m_window->LeftOutLabel->isHidden());
+        m_window->TogMsgBtnClick();
+        QVERIFY(m_window->Text4->isVisible());
+        QCOMPARE(m_window->TogMsgBtn->text(), QStringLiteral("HTML"));
+
+        // Both forms: each in its place; the view chosen stays.
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("plain words"));
+        QVERIFY(!m_window->HtmlView);
+        QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
+        QTRY_VERIFY(viewHtml(m_window->Browser).contains(QLatin1String("Hello <b>there</b>")));
+
+        // More texts than the two: the first of each form shows, the rest is counted.
+        QVERIFY(showEntry(inbox(0)->child(1)));
+        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("First plain."));
+        QTRY_VERIFY(viewHtml(m_window->Browser).contains(QLatin1String("First HTML.")));
+        QVERIFY(m_window->LeftOutLabel->isVisible());
+        QCOMPARE(m_window->LeftOutLabel->text(), QStringLiteral("2 more text parts of this message are not shown."));
+        QVERIFY(showEntry(inbox(0)->child(0)));
+        QVERIFY(m_window->LeftOutLabel->isHidden());
+    }
+
+    // At the default size a subject can be read beside its sender, and a long status
+    // line does not push the tree wider.
+    void subjectsFitAndTheSplitterStays()
+    {
+        m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Quarterly figures for the board"),
+                                                         QStringLiteral("Figures."),
+                                                         QStringLiteral("Bob Sender <bob@example.test>")));
+        addAccount(QStringLiteral("Home"), Reader);
+        open();
+        QVERIFY(showAndLoad());
+        QTreeWidget *tree = m_window->TreeView1;
+        auto *delegate = qobject_cast<MailTreeDelegate *>(tree->itemDelegate());
+        QVERIFY(delegate);
+        const QModelIndex account = tree->model()->index(0, 0);
+        const QModelIndex entry = tree->model()->index(0, 0, tree->model()->index(0, 0, account));
+        QCOMPARE(entry.data().toString(), QStringLiteral("Bob Sender <bob@example.test> | Quarterly figures for the board | 1"));
+        QStyleOptionViewItem option;
+        option.initFrom(tree->viewport());
+        option.widget = tree;
+        option.rect = tree->visualRect(entry);
+        option.font = tree->font();
+        const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        option.decorationSize = QSize(icon, icon);
+        const QString shown = delegate->shownText(option, entry);
+        QVERIFY2(shown.endsWith(QLatin1String(" | Quarterly figures for the board | 1")), qPrintable(shown));
+        QVERIFY2(shown.startsWith(QLatin1String("Bob")), qPrintable(shown));
+        QVERIFY(tree->fontMetrics().horizontalAdvance(shown) <= option.rect.width() - icon);
+
+        auto *splitter = m_window->findChild<QSplitter *>(QStringLiteral("MailSplitter"));
+        QVERIFY(splitter);
+        const QList<int> sizes = splitter->sizes();
+        const QSize size = m_window->size();
+        m_window->StatusLabel->setText(QStringLiteral(" EMail Sent To - ")
+                                       + QStringList(20, QStringLiteral("someone.with.a.long.name@example.test")).join(QLatin1Char(';')));
+        m_window->LoadText->setText(QStringLiteral("Connecting to ") + QString(300, QLatin1Char('x')));
+        m_window->LoadText->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+        QCOMPARE(splitter->sizes(), sizes);
+        QCOMPARE(m_window->size(), size);
     }
 
     void deletesTheSelectedMessageOnTheServer()

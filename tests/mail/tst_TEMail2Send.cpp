@@ -5,6 +5,7 @@
 #include "FileBytes.h"
 #include "MailFixture.h"
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TestMessages.h"
 #include "TestRegistry.h"
 #include "TestSmtpServer.h"
@@ -109,16 +110,16 @@ private slots:
     {
         QString error;
         if (!m_servers.startSecretService(&error))
-            qWarning("No secret service (%s): passwords are kept in memory.", qPrintable(error));
+            KAVIMO_SERVER_OPTIONAL(QStringLiteral("No secret service (%1): passwords are kept in memory.").arg(error));
         if (!m_servers.startDovecot(&error))
-            QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("dovecot cannot run here: ") + error);
         m_servers.addUser(Reader, Password);
         m_smtp = std::make_unique<TestSmtpServer>(m_servers);
         TestSmtpServer::Options options;
         options.users = {Reader + QLatin1Char(':') + Password};
         options.rejectRecipients = {QStringLiteral("nobody@kavimo.test")};
         if (!m_smtp->start(options, &error))
-            QSKIP(qPrintable(QStringLiteral("aiosmtpd cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("aiosmtpd cannot run here: ") + error);
     }
 
     void init()

@@ -4,6 +4,7 @@
 
 #include "MailFixture.h"
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TestRegistry.h"
 #include "mail/TEMailCfg1.h"
 #include "mail/store/SecretStore.h"
@@ -57,7 +58,7 @@ private slots:
     {
         QString error;
         if (!m_servers.startSecretService(&error))
-            qWarning("No secret service (%s): passwords are kept in memory.", qPrintable(error));
+            KAVIMO_SERVER_OPTIONAL(QStringLiteral("No secret service (%1): passwords are kept in memory.").arg(error));
     }
 
     void init()

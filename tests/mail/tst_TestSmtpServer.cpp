@@ -2,6 +2,7 @@
 // refusals it was set up for, and the plain sending client of the benchmark.
 
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TestSmtpServer.h"
 #include "TestRegistry.h"
 
@@ -136,7 +137,7 @@ private slots:
     {
         QString error;
         if (!m_smtp.start(options(), &error))
-            QSKIP(qPrintable(QStringLiteral("the SMTP server cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("the SMTP server cannot run here: ") + error);
     }
 
     void init() { m_smtp.clear(); }

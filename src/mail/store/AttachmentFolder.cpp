@@ -1,31 +1,67 @@
 #include "mail/store/AttachmentFolder.h"
 
 #include "common/FileNames.h"
+#include "mail/store/MailMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QTemporaryFile>
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
-// A real folder, not a link to one, created when missing.
-bool makeFolder(const QString &path)
+// A real folder, not a link to one, created when missing; *made says it was.
+bool makeFolder(const QString &path, bool *made = nullptr)
 {
     const QFileInfo info(path);
     if (info.isSymLink())
         return false;
     if (info.exists())
         return info.isDir();
-    return QDir().mkdir(path);
+    const bool ok = QDir().mkdir(path);
+    if (made)
+        *made = ok;
+    return ok;
 }
 
-// Writes into a new file beside target and renames it over target: the rename replaces
-// whatever is there, a link too, without following it.
+// Both regular files (not links) with the same bytes.
+bool sameContent(const QString &a, const QString &b)
+{
+    const QFileInfo infoA(a);
+    const QFileInfo infoB(b);
+    if (infoA.isSymLink() || infoB.isSymLink() || !infoA.isFile() || !infoB.isFile() || infoA.size() != infoB.size())
+        return false;
+    QFile fileA(a);
+    QFile fileB(b);
+    if (!fileA.open(QIODevice::ReadOnly) || !fileB.open(QIODevice::ReadOnly))
+        return false;
+    while (!fileA.atEnd()) {
+        if (fileA.read(65536) != fileB.read(65536))
+            return false;
+    }
+    return true;
+}
+
+// name with " (n)" before its extension: "report (2).txt".
+QString numbered(const QString &name, int n)
+{
+    if (n < 2)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype at = dot > 0 ? dot : name.size();
+    return name.left(at) + QStringLiteral(" (%1)").arg(n) + name.mid(at);
+}
+
+// Writes into a new file beside target and moves it to target's name, or to the first
+// free "name (n).ext" when another file has that name. The move never replaces
+// anything, a link least of all; a file there with the same bytes is taken instead.
 class SafeWrite
 {
 public:
@@ -37,19 +73,29 @@ public:
 
     bool open() { return m_file.open(); }
     bool write(const char *data, qint64 size) { return m_file.write(data, size) == size; }
-    bool commit(QString *error)
+    // The path the file now has, or empty with the reason in *error.
+    QString commit(QString *error)
     {
         if (!m_file.flush()) {
             *error = QStringLiteral("%1 could not be written: %2").arg(m_target, m_file.errorString());
-            return false;
+            return QString();
         }
         m_file.close();
-        if (std::rename(QFile::encodeName(m_file.fileName()).constData(), QFile::encodeName(m_target).constData()) != 0) {
-            *error = QStringLiteral("%1 could not be written.").arg(m_target);
-            return false;
+        const QFileInfo target(m_target);
+        const QByteArray from = QFile::encodeName(m_file.fileName());
+        for (int n = 1; n < 10000; ++n) {
+            const QString path = target.absolutePath() + QLatin1Char('/') + numbered(target.fileName(), n);
+            if (sameContent(m_file.fileName(), path))
+                return path; // the temporary file goes with m_file
+            if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(path).constData(), RENAME_NOREPLACE) == 0) {
+                m_file.setAutoRemove(false);
+                return path;
+            }
+            if (errno != EEXIST)
+                break;
         }
-        m_file.setAutoRemove(false);
-        return true;
+        *error = QStringLiteral("%1 could not be written.").arg(m_target);
+        return QString();
     }
 
 private:
@@ -118,9 +164,30 @@ AttachmentFolder::AttachmentFolder(const QString &folder)
 {
 }
 
-QString AttachmentFolder::save(const QString &name, const QByteArray &content, QString *error) const
+QString AttachmentFolder::nameForType(const QByteArray &type)
 {
-    const QString path = m_folder + QLatin1Char('/') + FileNames::attachmentName(name, QStringLiteral("attachment"));
+    const QString mime = QString::fromLatin1(type).section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    const QString kind = mime.section(QLatin1Char('/'), 0, 0);
+    QString stem = QStringLiteral("attachment");
+    if (kind == QLatin1String("image"))
+        stem = QStringLiteral("picture");
+    else if (kind == QLatin1String("text"))
+        stem = QStringLiteral("text");
+    else if (kind == QLatin1String("audio"))
+        stem = QStringLiteral("sound");
+    else if (kind == QLatin1String("video"))
+        stem = QStringLiteral("video");
+    else if (mime == QLatin1String("message/rfc822"))
+        stem = QStringLiteral("message");
+    const QMimeType known = QMimeDatabase().mimeTypeForName(mime);
+    const QString suffix = known.isValid() ? known.preferredSuffix() : QString();
+    return suffix.isEmpty() ? stem : stem + QLatin1Char('.') + suffix;
+}
+
+QString AttachmentFolder::save(const QString &name, const QByteArray &content, QString *error,
+                               const QByteArray &type) const
+{
+    const QString path = m_folder + QLatin1Char('/') + FileNames::attachmentName(name, nameForType(type));
     if (!makeFolder(m_folder)) {
         *error = QStringLiteral("The folder %1 could not be made.").arg(m_folder);
         return QString();
@@ -130,7 +197,24 @@ QString AttachmentFolder::save(const QString &name, const QByteArray &content, Q
         *error = QStringLiteral("%1 could not be written.").arg(path);
         return QString();
     }
-    return file.commit(error) ? path : QString();
+    return file.commit(error);
+}
+
+QString AttachmentFolder::Unpacked::report(const QString &zipName) const
+{
+    // Enough lines to tell what happened; a zip of thousands is summed up.
+    constexpr int Listed = 15;
+    QStringList lines;
+    if (!heldBack.isEmpty()) {
+        lines << QStringLiteral("Not unpacked from %1:").arg(MailMessage::shownLine(zipName));
+        for (qsizetype i = 0; i < heldBack.size() && i < Listed; ++i)
+            lines << QStringLiteral("    ") + heldBack.at(i);
+        if (heldBack.size() > Listed)
+            lines << QStringLiteral("    and %L1 more").arg(heldBack.size() - Listed);
+    }
+    if (!error.isEmpty())
+        lines << error;
+    return lines.join(QLatin1Char('\n'));
 }
 
 AttachmentFolder::Unpacked AttachmentFolder::unzip(const QString &zipPath) const
@@ -170,59 +254,84 @@ AttachmentFolder::Unpacked AttachmentFolder::unzip(const QString &zipPath, const
         if (zip_stat_index(zip.archive, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
             declared += qint64(stat.size);
     }
-    if (declared > limits.totalBytes) {
-        result.error = QStringLiteral("%1 would unpack to more than %2 MB; it was not unpacked.")
+    // The cap itself is too much: a zip that declares exactly the cap is refused too.
+    if (declared >= limits.totalBytes) {
+        result.error = QStringLiteral("%1 would unpack to %2 MB or more; it was not unpacked.")
                            .arg(zipInfo.fileName())
                            .arg(limits.totalBytes >> 20);
         return result;
     }
-    if (!makeFolder(result.folder)) {
-        result.error = QStringLiteral("The folder %1 could not be made.").arg(result.folder);
+
+    // Folders are made as the first file needs them, and those left empty go again:
+    // a zip of which nothing could be unpacked leaves nothing behind.
+    QStringList made;
+    const auto makeFolderOnce = [&made](const QString &path) {
+        bool created = false;
+        const bool ok = makeFolder(path, &created);
+        if (created)
+            made << path;
+        return ok;
+    };
+    const auto finish = [&made, &result] {
+        if (result.files.isEmpty())
+            for (auto it = made.crbegin(); it != made.crend(); ++it)
+                QDir().rmdir(*it);
         return result;
-    }
+    };
 
     qint64 written = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const zip_uint64_t index = zip_uint64_t(i);
         const char *rawName = zip_get_name(zip.archive, index, ZIP_FL_ENC_GUESS);
+        const QString name = rawName ? QString::fromUtf8(rawName) : QStringLiteral("#%1").arg(i + 1);
+        const auto holdBack = [&result, &name](const QString &why) {
+            result.heldBack << MailMessage::shownLine(name) + QStringLiteral(" (") + why + QLatin1Char(')');
+        };
         zip_stat_t stat;
         if (!rawName || zip_stat_index(zip.archive, index, 0, &stat) != 0) {
-            ++result.skipped;
+            holdBack(QStringLiteral("it could not be read"));
             continue;
         }
-        const QString name = QString::fromUtf8(rawName);
         const QStringList parts = safePath(name);
-        if (parts.isEmpty() || isLinkOrSpecial(zip.archive, index)) {
-            ++result.skipped;
+        if (parts.isEmpty()) {
+            holdBack(QStringLiteral("unsafe path: it would leave the folder"));
+            continue;
+        }
+        if (isLinkOrSpecial(zip.archive, index)) {
+            holdBack(QStringLiteral("a link or special file"));
+            continue;
+        }
+        const bool isFolder = name.endsWith(QLatin1Char('/'));
+        const qint64 size = qint64(stat.size);
+        const qint64 packed = qint64(stat.comp_size);
+        if (!isFolder && size >= limits.ratioFrom && size >= packed * limits.ratio) {
+            holdBack(QStringLiteral("too large: %L1 MB packed into %L2 KB").arg(size >> 20).arg(packed >> 10));
             continue;
         }
         // Folders on the way, each a real folder inside the unpack folder.
         QString path = result.folder;
-        bool inside = true;
-        const bool isFolder = name.endsWith(QLatin1Char('/'));
+        bool inside = makeFolderOnce(path);
         for (qsizetype p = 0; p < parts.size() - (isFolder ? 0 : 1) && inside; ++p) {
             path += QLatin1Char('/') + parts.at(p);
-            inside = makeFolder(path);
+            inside = makeFolderOnce(path);
         }
         if (!inside) {
-            ++result.skipped;
+            if (path == result.folder) {
+                result.error = QStringLiteral("The folder %1 could not be made.").arg(result.folder);
+                return finish();
+            }
+            holdBack(QStringLiteral("its folder could not be made"));
             continue;
         }
         if (isFolder)
             continue;
-        const qint64 size = qint64(stat.size);
-        const qint64 packed = qint64(stat.comp_size);
-        if (size > limits.ratioFrom && size > packed * limits.ratio) {
-            ++result.skipped;
-            continue;
-        }
 
         ZipEntry entry;
         entry.file = zip_fopen_index(zip.archive, index, 0);
         const QString target = path + QLatin1Char('/') + parts.constLast();
         SafeWrite file(target);
         if (!entry.file || !file.open()) {
-            ++result.skipped;
+            holdBack(QStringLiteral("it could not be read"));
             continue;
         }
         char buffer[65536];
@@ -232,26 +341,27 @@ AttachmentFolder::Unpacked AttachmentFolder::unzip(const QString &zipPath, const
             entryBytes += read;
             written += read;
             // The sizes in the zip may lie: the bytes are counted as they come.
-            if (entryBytes > size || written > limits.totalBytes) {
+            if (entryBytes > size || written >= limits.totalBytes) {
                 result.error = QStringLiteral("%1 unpacks to more than it says; unpacking stopped.").arg(zipInfo.fileName());
-                return result;
+                return finish();
             }
             if (!file.write(buffer, read)) {
                 result.error = QStringLiteral("%1 could not be written.").arg(target);
-                return result;
+                return finish();
             }
         }
         if (read < 0) {
             result.error = QStringLiteral("%1 is damaged: %2")
                                .arg(zipInfo.fileName(), QString::fromUtf8(zip_file_strerror(entry.file)));
-            return result;
+            return finish();
         }
         QString error;
-        if (!file.commit(&error)) {
+        const QString saved = file.commit(&error);
+        if (saved.isEmpty()) {
             result.error = error;
-            return result;
+            return finish();
         }
-        result.files << target;
+        result.files << saved;
     }
-    return result;
+    return finish();
 }

@@ -1,25 +1,46 @@
 #include "mail/store/MailMessage.h"
 
+#include <QStringDecoder>
+
 #include <vmime/vmime.hpp>
+
+#include <algorithm>
 
 namespace {
 
 const vmime::charset Utf8(vmime::charsets::UTF_8);
 
-QString unicode(const vmime::text &text)
-{
-    return QString::fromStdString(text.getConvertedText(Utf8));
-}
+QString decodeText(const QByteArray &raw, const vmime::charset &charset);
 
 QString unicode(const vmime::word &word)
 {
+    // VMime takes header text that is not an encoded word for US-ASCII, which makes
+    // every 8-bit byte a replacement character. Such text is UTF-8 today (RFC 6532),
+    // or from older programs Windows-1252.
+    const std::string &buffer = word.getBuffer();
+    if (word.getCharset() == vmime::charset(vmime::charsets::US_ASCII)
+        && std::any_of(buffer.begin(), buffer.end(), [](char c) { return c & 0x80; })) {
+        const QByteArray raw = QByteArray::fromStdString(buffer);
+        auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString utf8 = decoder.decode(raw);
+        return decoder.hasError() ? decodeText(raw, vmime::charset("windows-1252")) : utf8;
+    }
     return QString::fromStdString(word.getConvertedText(Utf8));
+}
+
+QString unicode(const vmime::text &text)
+{
+    QString joined;
+    for (size_t i = 0; i < text.getWordCount(); ++i)
+        joined += unicode(*text.getWordAt(i));
+    return joined;
 }
 
 QString display(const vmime::mailbox &mailbox)
 {
-    const QString address = QString::fromStdString(mailbox.getEmail().toString());
-    const QString name = unicode(mailbox.getName()).trimmed();
+    // The address as it reads, not in its encoded form: "jürgen@bücher.test".
+    const QString address = MailMessage::shownLine(unicode(mailbox.getEmail().toText()));
+    const QString name = MailMessage::shownLine(unicode(mailbox.getName()));
     return name.isEmpty() ? address : name + QStringLiteral(" <") + address + QLatin1Char('>');
 }
 
@@ -68,7 +89,7 @@ void readHeader(const vmime::header &header, MailMessage &message)
             message.recipients = display(*list);
     if (auto subject = header.findField(vmime::fields::SUBJECT))
         if (auto text = vmime::dynamicCast<const vmime::text>(subject->getValue()))
-            message.subject = unicode(*text);
+            message.subject = MailMessage::shownLine(unicode(*text));
     if (auto date = header.findField(vmime::fields::DATE))
         if (auto when = vmime::dynamicCast<const vmime::datetime>(date->getValue()))
             message.date = QDateTime(QDate(when->getYear(), when->getMonth(), when->getDay()),
@@ -162,4 +183,25 @@ const MailPart *MailMessage::partById(const QByteArray &contentId) const
             return &part;
     }
     return nullptr;
+}
+
+QString MailMessage::shownLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    bool broken = false; // a line break or tab just became a blank
+    for (const QChar c : text) {
+        const bool breaks = c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')
+            || c == QLatin1Char('\v') || c == QLatin1Char('\f') || c == QChar(0x85) || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator;
+        if (breaks) {
+            if (!broken)
+                line += QLatin1Char(' ');
+            broken = true;
+        } else if (c.category() != QChar::Other_Control) {
+            line += c;
+            broken = false;
+        }
+    }
+    return line.trimmed();
 }

@@ -20,7 +20,9 @@ struct MailPart
 };
 
 // A message read from its Internet message form by VMime: the header fields the mail
-// window shows and the parts in order, nested multiparts flattened the way they read.
+// window shows, each one line of text (shownLine), and the parts in order, nested
+// multiparts flattened the way they read. Header text in raw 8-bit form is read as
+// UTF-8 (RFC 6532), or as Windows-1252 when it is not valid UTF-8.
 // A message that is one plain text has no parts, only its body. Nothing here fails: a
 // damaged message gives what could be read of it.
 class MailMessage
@@ -39,4 +41,9 @@ public:
 
     // The part with that content id (as "cid:" names it), or null.
     const MailPart *partById(const QByteArray &contentId) const;
+
+    // text as one line to show in a field, a tree row or a message: line breaks and tabs
+    // become one blank, other control characters go, so that a stranger's header cannot
+    // draw rows that look like header lines, nor boxes for BEL, ESC or NUL.
+    static QString shownLine(const QString &text);
 };

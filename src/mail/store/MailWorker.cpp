@@ -89,17 +89,25 @@ ShownMessage MailWorker::layOut(int number, const QByteArray &raw)
     shown.number = number;
     shown.message = MailMessage::parse(raw);
     const AttachmentFolder attachments(m_folders.attachments);
+    QStringList problems;
+    bool havePlain = false;
+    bool haveHtml = false;
     for (const MailPart &part : shown.message.parts) {
         if (part.kind == MailPart::Kind::Text) {
             shown.hasText = true;
-            shown.text = part.text;
-            shown.html = part.html;
+            bool &taken = part.html ? haveHtml : havePlain;
+            if (taken) {
+                ++shown.textsLeftOut;
+                continue;
+            }
+            taken = true;
+            (part.html ? shown.html : shown.plain) = part.text;
             continue;
         }
         QString problem;
-        const QString path = attachments.save(part.fileName, part.content, &problem);
+        const QString path = attachments.save(part.fileName, part.content, &problem, part.mimeType);
         if (path.isEmpty()) {
-            shown.problem = problem;
+            problems << problem;
             continue;
         }
         shown.attachments << path;
@@ -108,15 +116,17 @@ ShownMessage MailWorker::layOut(int number, const QByteArray &raw)
             // The unpacked files take the place of everything listed so far.
             const AttachmentFolder::Unpacked unpacked = attachments.unzip(path);
             shown.attachments = unpacked.files;
-            if (!unpacked.error.isEmpty())
-                shown.problem = unpacked.error;
+            const QString report = unpacked.report(QFileInfo(path).fileName());
+            if (!report.isEmpty())
+                problems << report;
         }
     }
+    shown.problem = problems.join(QStringLiteral("\n\n"));
     if (shown.hasText) {
         QFile::remove(m_folders.messageText);
         QString error;
-        LineFile::write(m_folders.messageText, shown.text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))),
-                        &error);
+        LineFile::write(m_folders.messageText,
+                        shown.viewText().split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))), &error);
     }
     return shown;
 }

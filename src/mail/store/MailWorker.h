@@ -21,17 +21,27 @@ struct MailHeaderEntry
 };
 
 // A message retrieved and laid out for showing: its parts read, its attachments saved
-// (zips unpacked) and the text of its last text part written to a.htm.
+// (zips unpacked) and the text the HTML view shows written to a.htm. Of the text parts
+// the first plain one goes to the text box and the first HTML one to the HTML view, as
+// the two forms of a multipart/alternative message are meant; a message with one form
+// only shows it in both.
 struct ShownMessage
 {
     int number = 0;
     MailMessage message;
-    bool hasText = false;   // it had a text part
-    QString text;           // the last text part
-    bool html = false;      // that part is HTML
+    bool hasText = false;    // it had a text part
+    QString plain;           // the first plain text part
+    QString html;            // the first HTML part
+    int textsLeftOut = 0;    // text parts beyond those two, shown nowhere
     QStringList attachments; // the paths the attachment list shows
     QString zipFile;         // the path the Zip File field shows: the last attachment saved
-    QString problem;         // what could not be saved or unpacked
+    QString problem;         // what could not be saved or unpacked, and why
+
+    // What the text box shows: the plain text, or the HTML source when there is none.
+    QString boxText() const { return plain.isEmpty() && !html.isEmpty() ? html : plain; }
+    // What the HTML view shows, and whether it is HTML.
+    bool viewIsHtml() const { return !html.isEmpty(); }
+    QString viewText() const { return viewIsHtml() ? html : plain; }
 };
 
 // The POP3 session of a mail window, on a thread of its own: the window asks by
