@@ -92,7 +92,8 @@ private:
     SendRequest request(const QStringList &addresses, const QStringList &files = {})
     {
         SendRequest request;
-        request.server = {QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), User, Password, MailSecurity::StartTls, true};
+        request.server = {QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), User, Password, MailSecurity::StartTls,
+                          true, QByteArray()};
         request.from = User;
         request.subject = QStringLiteral("Pictures of the harbour");
         request.text = QStringLiteral("Here they are.\nTwo lines.");
@@ -121,7 +122,7 @@ private:
         QMetaObject::invokeMethod(m_sender, [this, ticket, request] { m_sender->send(ticket, request); });
         loop.exec();
         disconnect(heard);
-        return report.value_or(SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false});
+        return report.value_or(SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false, {}});
     }
 
     bool restart(qint64 sizeLimit, QString *error = nullptr)
