@@ -12,7 +12,7 @@ QString CertificateTrust::question(const QString &serverName, const QString &hos
     const CertificateCheck::Details shown = CertificateCheck::details(certificate);
     const QLocale locale = QLocale::system();
     return QStringLiteral("The certificate of the %1 server %2 of the account \"%3\" could not be checked: %4\n\n"
-                          "Issued to: %5\nIssued by: %6\nValid from %7 to %8\nSHA-256 fingerprint:\n%9\n\n"
+                          "Issued to: %5\nIssued by: %6\nValid from: %7\nValid until: %8\nSHA-256 fingerprint:\n%9\n\n"
                           "Trust exactly this certificate for this account? Answer Yes only when you know that the "
                           "server uses it, for instance when its fingerprint is the one your provider or "
                           "administrator gives. Kavimo asks again if the server ever shows another certificate.")

@@ -3,7 +3,6 @@
 // refused again when the server shows another one; the mail window shows the
 // certificate, asks, and keeps the answer with the account.
 
-#include "FileBytes.h"
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "TestMessages.h"
@@ -25,13 +24,6 @@ const QString User = QStringLiteral("reader@kavimo.test");
 const QString Password = QStringLiteral("open sesame");
 const QString NoConnection =
     QStringLiteral("         Unable to Connect to POP3 Server. Please Check Account Configuration");
-
-QByteArray derOf(const QString &pemFile)
-{
-    const QByteArray pem = readBytes(pemFile);
-    const qsizetype begin = pem.indexOf('\n', pem.indexOf("-----BEGIN CERTIFICATE-----")) + 1;
-    return QByteArray::fromBase64(pem.mid(begin, pem.indexOf("-----END CERTIFICATE-----") - begin));
-}
 
 } // namespace
 
@@ -72,7 +64,7 @@ private slots:
 
     void describesACertificate()
     {
-        const QByteArray der = derOf(m_servers.selfSignedFile());
+        const QByteArray der = MailServers::certificateDer(m_servers.selfSignedFile());
         const CertificateCheck::Details details = CertificateCheck::details(der);
         QCOMPARE(details.subject, QStringLiteral("CN=Kavimo Self-Signed self1"));
         QCOMPARE(details.issuer, details.subject);
@@ -88,8 +80,8 @@ private slots:
     // certificate trusted; refused when the server shows another.
     void sessionTrustsExactlyThatCertificate()
     {
-        const QByteArray first = derOf(m_servers.selfSignedFile());
-        const QByteArray second = derOf(m_servers.selfSignedFile(true));
+        const QByteArray first = MailServers::certificateDer(m_servers.selfSignedFile());
+        const QByteArray second = MailServers::certificateDer(m_servers.selfSignedFile(true));
         Pop3Session session(m_options);
         QVERIFY(!session.open(server(QStringLiteral("127.0.0.4"))));
         QCOMPARE(session.failure(), MailFailure::Certificate);
@@ -117,7 +109,7 @@ private slots:
         MailFixture fixture(m_options);
         MailAccount account = fixture.addAccount(QStringLiteral("Self"), User, Password, QStringLiteral("127.0.0.4"),
                                                  m_servers.pop3Port());
-        const QByteArray first = derOf(m_servers.selfSignedFile());
+        const QByteArray first = MailServers::certificateDer(m_servers.selfSignedFile());
         const auto load = [&fixture] {
             QPointer<TEMail2> window = fixture.newMailWindow();
             QSignalSpy loaded(window.data(), &TEMail2::loadFinished);
@@ -155,8 +147,8 @@ private slots:
         fixture.prompter.answer = false;
         QCOMPARE(load(), 0);
         QCOMPARE(fixture.prompter.questions.size(), 3);
-        QVERIFY(fixture.prompter.questions.at(2).contains(
-            CertificateCheck::readable(CertificateCheck::fingerprint(derOf(m_servers.selfSignedFile(true))))));
+        const QByteArray second = MailServers::certificateDer(m_servers.selfSignedFile(true));
+        QVERIFY(fixture.prompter.questions.at(2).contains(CertificateCheck::readable(CertificateCheck::fingerprint(second))));
     }
 };
 

@@ -43,14 +43,6 @@ QStringList texts(const QTreeWidgetItem *parent)
     return list;
 }
 
-// The certificate of a PEM file, as the server sends it.
-QByteArray derOf(const QString &pemFile)
-{
-    const QByteArray pem = readBytes(pemFile);
-    const qsizetype begin = pem.indexOf('\n', pem.indexOf("-----BEGIN CERTIFICATE-----")) + 1;
-    return QByteArray::fromBase64(pem.mid(begin, pem.indexOf("-----END CERTIFICATE-----") - begin));
-}
-
 QStringList items(const QListWidget *list)
 {
     QStringList all;
@@ -315,7 +307,7 @@ private slots:
             m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
             m_window->Text3->setText(QStringLiteral("Trusted"));
         };
-        const QByteArray server = derOf(m_servers.serverCertificateFile());
+        const QByteArray server = MailServers::certificateDer(m_servers.serverCertificateFile());
         ScriptedPrompter &prompter = m_fixture->prompter;
         prompter.answer = false;
         QVERIFY(openWindow(QStringLiteral("S")));
@@ -355,8 +347,8 @@ private slots:
         compose();
         QVERIFY(!send().allSent());
         QCOMPARE(prompter.questions.size(), 3);
-        QVERIFY(prompter.questions.at(2).contains(
-            CertificateCheck::readable(CertificateCheck::fingerprint(derOf(m_servers.otherCertificateFile())))));
+        const QByteArray other = MailServers::certificateDer(m_servers.otherCertificateFile());
+        QVERIFY(prompter.questions.at(2).contains(CertificateCheck::readable(CertificateCheck::fingerprint(other))));
         QCOMPARE(m_smtp->received().size(), 2);
     }
 

@@ -133,6 +133,14 @@ QString MailServers::authorityFile() const
     return path(QStringLiteral("authority.pem"));
 }
 
+QByteArray MailServers::certificateDer(const QString &pemFile)
+{
+    QFile file(pemFile);
+    const QByteArray pem = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const qsizetype begin = pem.indexOf('\n', pem.indexOf("-----BEGIN CERTIFICATE-----")) + 1;
+    return QByteArray::fromBase64(pem.mid(begin, pem.indexOf("-----END CERTIFICATE-----") - begin));
+}
+
 QByteArray MailServers::dovecotLog() const
 {
     QFile log(path(QStringLiteral("dovecot.log")));

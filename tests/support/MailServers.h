@@ -45,6 +45,8 @@ public:
     {
         return path(second ? QStringLiteral("self2.pem") : QStringLiteral("self1.pem"));
     }
+    // The certificate of a PEM file, DER-encoded, as a server sends it.
+    static QByteArray certificateDer(const QString &pemFile);
     // What dovecot logged so far.
     QByteArray dovecotLog() const;
 

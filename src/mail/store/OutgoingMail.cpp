@@ -107,7 +107,10 @@ OutgoingMail::Thread OutgoingMail::replyTo(const QByteArray &messageId, const QB
 
 QString OutgoingMail::display(const Mailbox &box)
 {
-    return box.name.trimmed().isEmpty() ? box.address : box.name.trimmed() + QStringLiteral(" <") + box.address + QLatin1Char('>');
+    // A name without an address sends nothing: an account not set up shows no sender.
+    if (box.address.trimmed().isEmpty() || box.name.trimmed().isEmpty())
+        return box.address.trimmed();
+    return box.name.trimmed() + QStringLiteral(" <") + box.address.trimmed() + QLatin1Char('>');
 }
 
 OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QString &text, const QStringList &files,

@@ -30,7 +30,7 @@ public:
 
     // The thread a reply to a message of this id and these references joins.
     static Thread replyTo(const QByteArray &messageId, const QByteArrayList &references);
-    // "name <address>", or the bare address without a name.
+    // "name <address>", the bare address without a name, and nothing without an address.
     static QString display(const Mailbox &box);
 
     // Reads an address as typed; a text that is no single address gives an empty
