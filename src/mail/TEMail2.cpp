@@ -4,6 +4,7 @@
 #include "browser/KavimoFrame.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "mail/CertificateTrust.h"
 #include "mail/HtmlHighlighter.h"
 #include "mail/MailTreeDelegate.h"
 #include "mail/MailView.h"
@@ -13,6 +14,7 @@
 #include "mail/store/SecretStore.h"
 #include "ui/ColourScheme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -35,6 +37,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -106,6 +110,10 @@ TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, Mail
     connect(m_worker, &MailWorker::connected, this, &TEMail2::headersConnected);
     connect(m_worker, &MailWorker::headersArrived, this, &TEMail2::headersArrived);
     connect(m_worker, &MailWorker::headersDone, this, &TEMail2::headersDone);
+    connect(m_worker, &MailWorker::certificateRefused, this, [this](int ticket, const QByteArray &certificate) {
+        if (ticket == m_loadTicket)
+            m_refusedCertificate = certificate;
+    });
     connect(m_worker, &MailWorker::retrieved, this, &TEMail2::retrieved);
     connect(m_worker, &MailWorker::retrieveFailed, this, &TEMail2::retrieveFailed);
     connect(m_worker, &MailWorker::removed, this, &TEMail2::removed);
@@ -397,6 +405,10 @@ void TEMail2::FormShow()
     m_opened = true;
     LoadMail();
     m_globals.TipsContext = QLatin1Char('E');
+    // The mail window's start-up tips, each time the window opens.
+    if (m_globals.ShowTipsAtStart)
+        if (QAction *tips = m_frame.action(QStringLiteral("ViewQuickTips1")))
+            tips->trigger();
 }
 
 void TEMail2::InitColors()
@@ -454,8 +466,9 @@ void TEMail2::applyMode()
         }
         PreparetoSend();
         // From shows the address the account in use sends from.
-        if (Text2->text() != senderAddress())
-            Text2->setText(senderAddress());
+        const QString from = OutgoingMail::display(fromMailbox());
+        if (Text2->text() != from)
+            Text2->setText(from);
     } else {
         ListBox1->clear();
         SRModeBtn->setText(QStringLiteral("Receive Mode"));
@@ -471,6 +484,7 @@ void TEMail2::startComposing()
     SRModeBtn->setIcon(picture(style(), SentPicture));
     OpenAttBtn->setEnabled(true);
     m_message = MailMessage();
+    m_replyThread = OutgoingMail::Thread();
 }
 
 void TEMail2::PreparetoSend()
@@ -479,6 +493,8 @@ void TEMail2::PreparetoSend()
         Text2->setText(m_globals.FromAddress);
     Text3->clear();
     Text4->clear();
+    // A new message: nothing a message shown before carried goes with it.
+    ListBox1->clear();
     Text5->clear();
     CMBTOADR->setEditText(QString());
     CMBTOADR->setFocus();
@@ -679,6 +695,14 @@ void TEMail2::headersDone(int ticket, bool ok, const QString &problem)
 {
     if (ticket != m_loadTicket)
         return;
+    // A certificate the user now trusts: the same account is connected to again.
+    const QByteArray refused = std::exchange(m_refusedCertificate, QByteArray());
+    if (!ok && !refused.isEmpty() && !m_cancelled
+        && CertificateTrust::ask(m_prompter, m_mail, AccountStore::Server::Pop3, problem, refused)) {
+        const Pop3Server server = m_mail.current.pop3();
+        request([ticket, server](MailWorker *worker) { worker->loadHeaders(ticket, server); });
+        return;
+    }
     if (!ok && !m_cancelled) {
         // A server that took the connection and then went silent is not a set-up fault.
         const QString what = m_connected ? QStringLiteral("The POP3 server %1 stopped answering after %L2 of %L3 headers.")
@@ -838,6 +862,7 @@ void TEMail2::retrieveFailed(int ticket, const QString &problem)
 
 void TEMail2::GetMessage(const MailMessage &message, const ShownMessage *shown)
 {
+    m_replyThread = OutgoingMail::Thread();
     StatusLabel->setVisible(true);
     CMBTOADR->setEditText(message.recipients);
     Text2->setText(message.sender);
@@ -859,9 +884,9 @@ void TEMail2::GetMessage(const MailMessage &message, const ShownMessage *shown)
             }
         }
         ListBox1->addItems(shown->attachments);
-        if (!shown->zipFile.isEmpty())
-            Text5->setText(shown->zipFile);
     }
+    // Zip File belongs to the message shown, as the attachment list does.
+    Text5->setText(shown ? shown->zipFile : QString());
     if (Text4->toPlainText().isEmpty()) {
         Text4->setPlainText(plainLines(message.body));
         HtmlView = false;
@@ -899,8 +924,9 @@ void TEMail2::OpenAttachment()
 void TEMail2::DeleteAttachment()
 {
     QListWidgetItem *item = ListBox1->currentItem();
-    if (item && m_prompter.question(QStringLiteral("Do You want to Delete the Attachment - ") + item->text()
-                                    + QLatin1Char('?')))
+    // Only the entry goes: the file stays where it is.
+    if (item && m_prompter.question(QStringLiteral("Remove %1 from the attachment list? The file itself is not deleted.")
+                                        .arg(item->text())))
         delete item;
 }
 

@@ -80,9 +80,9 @@ public:
     // Adds to the mail log a line for each attachment and each address it was sent to.
     void SetUpLog(const QStringList &sentTo);
     // The mail log list from EMail.Log, and back; BuildEMailLog tells the user when the
-    // file cannot be written.
+    // file cannot be written (after a send, once until it can be again).
     void GetEMailLog();
-    bool BuildEMailLog();
+    bool BuildEMailLog(bool closing = true);
     // Asks, then removes the selected line of the mail log list.
     void DeleteLogEntry();
     // The address book the Contacts and Add buttons show; it lives as long as the
@@ -200,9 +200,9 @@ private:
     // Says that an account must be set up first and shows the accounts window.
     void askForAccounts();
     // Checks what can be checked before a send starts; the reason when it cannot.
-    QString sendProblem(const QStringList &addresses, const QString &from) const;
-    // The address the account in use sends from.
-    QString senderAddress() const;
+    QString sendProblem(const QStringList &addresses, const OutgoingMail::Mailbox &from) const;
+    // The address the account in use sends from, with the account's name.
+    OutgoingMail::Mailbox fromMailbox() const;
     void startSend(const SendRequest &request);
     void sendProgress(int ticket, const QString &what, qint64 done, qint64 total);
     void sent(int ticket, const SendReport &report);
@@ -228,6 +228,7 @@ private:
     int m_deleteTicket = 0;
     bool m_cancelled = false;
     bool m_opened = false;
+    bool m_logProblemTold = false;
     QList<MailAccount> m_pending; // accounts still to load
     QTreeWidgetItem *m_inbox = nullptr;  // the InBox of the account loading
     bool m_connected = false;            // the account loading told its message count
@@ -235,6 +236,8 @@ private:
     bool m_haveHeader = false;
     MailMessage m_message; // the message object: what was last retrieved
     QTreeWidgetItem *m_deleting = nullptr;
+    OutgoingMail::Thread m_replyThread; // what a reply being written answers
+    QByteArray m_refusedCertificate;    // of the account loading, when it was refused
     class QStackedLayout *m_views = nullptr; // the browser panel or the text box
     QStackedLayout *m_lists = nullptr;       // the attachment list or the mail log
 };

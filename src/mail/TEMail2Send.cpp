@@ -7,6 +7,7 @@
 #include "common/LineFile.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
+#include "mail/CertificateTrust.h"
 #include "mail/TEMailCfg1.h"
 #include "mail/TMailAddr1.h"
 #include "mail/store/MailServices.h"
@@ -127,9 +128,13 @@ void TEMail2::enterReplyMode()
 
 void TEMail2::ReplyBtnClick()
 {
-    const QString sender = Text2->text();
+    const QString original = Text2->text();
+    const OutgoingMail::Thread thread = OutgoingMail::replyTo(m_message.messageId, m_message.references);
     enterReplyMode();
-    CMBTOADR->setEditText(sender);
+    m_replyThread = thread;
+    CMBTOADR->setEditText(original);
+    // From names who answers: the account in use, never the one answered.
+    Text2->setText(OutgoingMail::display(fromMailbox()));
     HtmlView = false;
     applyView();
 }
@@ -191,18 +196,21 @@ void TEMail2::Text5DblClick()
 
 // ---------------------------------------------------------------- sending
 
-QString TEMail2::senderAddress() const
+OutgoingMail::Mailbox TEMail2::fromMailbox() const
 {
     const CurrentAccount &account = m_mail.current;
     QString problem;
-    OutgoingMail::mailbox(account.SMTPUser, &problem);
-    // A login name that is no address sends from the account's own address.
-    if (!problem.isEmpty() && !account.SMTPEMail.trimmed().isEmpty())
-        return account.SMTPEMail.trimmed();
-    return account.SMTPUser;
+    // The account's own address; its SMTP user when that is the only address it has.
+    OutgoingMail::Mailbox box = OutgoingMail::mailbox(account.SMTPEMail, &problem);
+    if (!problem.isEmpty())
+        box = OutgoingMail::mailbox(account.SMTPUser, &problem);
+    if (!problem.isEmpty())
+        box.address = account.SMTPEMail.trimmed().isEmpty() ? account.SMTPUser : account.SMTPEMail.trimmed();
+    box.name = account.AccountName.trimmed();
+    return box;
 }
 
-QString TEMail2::sendProblem(const QStringList &addresses, const QString &from) const
+QString TEMail2::sendProblem(const QStringList &addresses, const OutgoingMail::Mailbox &from) const
 {
     if (addresses.isEmpty())
         return QStringLiteral("Type the address to send to in the To field.");
@@ -216,12 +224,14 @@ QString TEMail2::sendProblem(const QStringList &addresses, const QString &from) 
         if (!problem.isEmpty())
             return QStringLiteral("The To field: %1 Nothing was sent.").arg(problem);
     }
-    OutgoingMail::mailbox(from, &problem);
+    OutgoingMail::mailbox(from.address, &problem);
     if (!problem.isEmpty())
-        return QStringLiteral("The From address: %1 Set the account's user or e-mail address to your address under "
+        return QStringLiteral("The From address: %1 Set the account's e-mail address to your address under "
                               "Accounts. Nothing was sent.")
             .arg(problem);
-    problem = OutgoingMail::headerProblem(QStringLiteral("Subject"), Text3->text());
+    problem = OutgoingMail::headerProblem(QStringLiteral("account name"), from.name);
+    if (problem.isEmpty())
+        problem = OutgoingMail::headerProblem(QStringLiteral("Subject"), Text3->text());
     if (!problem.isEmpty())
         return problem + QStringLiteral(" Nothing was sent.");
     return QString();
@@ -237,9 +247,9 @@ void TEMail2::SendBtnClick()
         return;
     }
     // The sending account's address goes in From, as the message will carry it.
-    const QString from = senderAddress();
-    if (Text2->text() != from)
-        Text2->setText(from);
+    const OutgoingMail::Mailbox from = fromMailbox();
+    if (Text2->text() != OutgoingMail::display(from))
+        Text2->setText(OutgoingMail::display(from));
     const QStringList addresses = ToAddresses::sendPieces(CMBTOADR->currentText());
     const QString problem = sendProblem(addresses, from);
     if (!problem.isEmpty()) {
@@ -249,7 +259,9 @@ void TEMail2::SendBtnClick()
 
     SendRequest request;
     request.server = m_mail.current.smtp();
-    request.from = from;
+    request.from = from.address;
+    request.fromName = from.name;
+    request.thread = m_replyThread;
     request.subject = Text3->text();
     request.text = Text4->toPlainText();
     for (int i = 0; i < ListBox1->count(); ++i)
@@ -314,6 +326,12 @@ void TEMail2::sent(int ticket, const SendReport &report)
     m_sendTicket = 0;
     SendBtn->setEnabled(true);
     hideProgress();
+    // A certificate the user now trusts: the message goes out again from the start.
+    if (!report.certificate.isEmpty() && report.sent.isEmpty() && !report.cancelled
+        && CertificateTrust::ask(m_prompter, m_mail, AccountStore::Server::Smtp, report.stopped, report.certificate)) {
+        SendBtnClick();
+        return;
+    }
     ZipFileName = report.zipFile;
     for (const QString &address : report.sent)
         AddSentNode(address);
@@ -321,8 +339,11 @@ void TEMail2::sent(int ticket, const SendReport &report)
         StatusLabel->setVisible(true);
         StatusLabel->setText(QStringLiteral(" EMail Sent To - ") + report.sent.join(QLatin1Char(';')));
     }
-    if (!report.sent.isEmpty() && ListBox1->count() > 0)
+    if (!report.sent.isEmpty() && ListBox1->count() > 0) {
         SetUpLog(report.sent);
+        // Kept at once, not only when the window closes: a crash loses no line.
+        BuildEMailLog(false);
+    }
     if (report.allSent())
         m_prompter.information(Successfully);
     else if (!report.cancelled)
@@ -334,7 +355,9 @@ void TEMail2::AddSentNode(const QString &address)
 {
     for (QTreeWidgetItem *item : treeOrder()) {
         if (item->text(0) == SentMessages) {
-            new QTreeWidgetItem(item, {OutgoingMail::mailbox(address).name + QLatin1String(" | ") + Text3->text()
+            // The recipient's name, or the address when it has none.
+            const OutgoingMail::Mailbox to = OutgoingMail::mailbox(address);
+            new QTreeWidgetItem(item, {(to.name.isEmpty() ? to.address : to.name) + QLatin1String(" | ") + Text3->text()
                                        + QLatin1String(" | ")});
             item->setExpanded(true);
             return;
@@ -358,17 +381,25 @@ void TEMail2::GetEMailLog()
     ListBox2->addItems(m_log.GetEMailLog());
 }
 
-bool TEMail2::BuildEMailLog()
+bool TEMail2::BuildEMailLog(bool closing)
 {
     QStringList lines;
     for (int i = 0; i < ListBox2->count(); ++i)
         lines << ListBox2->item(i)->text();
     QString error;
-    if (m_log.BuildEMailLog(lines, &error))
+    if (m_log.BuildEMailLog(lines, &error)) {
+        m_logProblemTold = false;
         return true;
-    m_prompter.error(QStringLiteral("The mail log could not be saved, so the lines added since the mail window opened "
-                                    "are lost. %1")
-                         .arg(error));
+    }
+    if (closing)
+        m_prompter.error(QStringLiteral("The mail log could not be saved, so the lines added since the mail window "
+                                        "opened are lost. %1")
+                             .arg(error));
+    else if (!m_logProblemTold)
+        m_prompter.error(QStringLiteral("The mail log could not be saved; it is tried again when the mail window "
+                                        "closes. %1")
+                             .arg(error));
+    m_logProblemTold = true;
     return false;
 }
 

@@ -211,8 +211,9 @@ QWidget *TEMailCfg1::buildSmtpPage()
              QStringLiteral("Enter the Outgoing Mail Server Address, such as smtp.example.com"));
     QLineEdit *port = addField(grid, 1, QStringLiteral("Port:"), QStringLiteral("SMTPPort"), QString());
     port->setValidator(new QIntValidator(1, 65535, port));
-    port->setText(QStringLiteral("25"));
-    SMTPSecurityBox = addSecurity(grid, 2, port, &SMTPSecurityWarning, 25, 465);
+    // The submission port, where servers take mail from their users over STARTTLS.
+    port->setText(QStringLiteral("587"));
+    SMTPSecurityBox = addSecurity(grid, 2, port, &SMTPSecurityWarning, 587, 465);
     SMTPSecurityBox->setObjectName(QStringLiteral("SMTPSecurity"));
     auto *typeLabel = new QLabel(QStringLiteral("Type:"));
     typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(changed.size(), 1);
         const MailAccount saved = *store.account(account.ID);
         QCOMPARE(saved.POPServerPort, 110);
-        QCOMPARE(saved.SMTPPort, 25);
+        QCOMPARE(saved.SMTPPort, 587); // submission, with STARTTLS
         QCOMPARE(saved.SMTPAuth, 1);
         QCOMPARE(saved.POPSecurity, MailSecurity::StartTls);
         QCOMPARE(saved.SMTPSecurity, MailSecurity::StartTls);
@@ -158,6 +158,44 @@ private slots:
         QVERIFY(store.clearPasswords(accounts.first().ID));
         QCOMPARE(store.accounts().first().clearPOPPassword, QString());
         QCOMPARE(store.accounts().first().clearSMTPPassword, QString());
+    }
+
+    // A trusted certificate per server of an account, in a table of its own: read back
+    // with the account, replaced by the next one trusted, gone with the account, and
+    // nothing of it in EMailCfg. A file without that table still gives its accounts.
+    void keepsTrustedCertificatesApart()
+    {
+        QVERIFY(createTables());
+        AccountStore store([this] { return m_db; }, m_clock);
+        MailAccount home = named(QStringLiteral("Home"), QStringLiteral("pop.kavimo.test"));
+        MailAccount work = named(QStringLiteral("Work"), QStringLiteral("pop.work.test"));
+        QString error;
+        QVERIFY(store.save(home, &error));
+        QVERIFY(store.save(work, &error));
+        const QByteArray first(64, 'a');
+        const QByteArray second(64, 'b');
+        QVERIFY2(store.trustCertificate(home.ID, AccountStore::Server::Pop3, first, &error), qPrintable(error));
+        QVERIFY(store.trustCertificate(home.ID, AccountStore::Server::Smtp, first, &error));
+        QVERIFY(store.trustCertificate(home.ID, AccountStore::Server::Smtp, second, &error));
+        QCOMPARE(store.account(home.ID)->POPCertificate, first);
+        QCOMPARE(store.account(home.ID)->SMTPCertificate, second);
+        QCOMPARE(store.account(work.ID)->POPCertificate, QByteArray());
+        QCOMPARE(store.accounts().first().SMTPCertificate, second);
+        // Saving the record leaves what it trusts alone.
+        home.POPServerPort = 995;
+        QVERIFY(store.save(home, &error));
+        QCOMPARE(store.account(home.ID)->POPCertificate, first);
+        QCOMPARE(m_db.record(QStringLiteral("EMailCfg")).count(), 15);
+
+        QVERIFY(store.remove(home.ID, &error));
+        QSqlQuery left(m_db);
+        QVERIFY(left.exec(QStringLiteral("SELECT count(*) FROM MailCertificates")) && left.next());
+        QCOMPARE(left.value(0).toInt(), 0);
+        left.finish();
+
+        QVERIFY(QSqlQuery(m_db).exec(QStringLiteral("DROP TABLE MailCertificates")));
+        QCOMPARE(store.accounts().size(), 1);
+        QVERIFY(!store.trustCertificate(work.ID, AccountStore::Server::Pop3, first, &error));
     }
 
     void withoutADatabase()

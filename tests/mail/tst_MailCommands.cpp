@@ -16,6 +16,7 @@
 #include "mail/store/SecretStore.h"
 #include "panel/ThumbnailsPage.h"
 #include "panel/store/ThumbnailStore.h"
+#include "settings/TQuikTips1.h"
 #include "FileBytes.h"
 
 #include <QAction>
@@ -25,7 +26,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -95,6 +98,43 @@ private slots:
         frame.action(QStringLiteral("ReceiveEMail1"))->trigger();
         QVERIFY(commands->mailWindow());
         commands->mailWindow()->close();
+    }
+
+    // With "Show Quick Tips when program starts." on, the tips window shows the mail
+    // window's start-up tips each time the mail window opens; with it off, it does not.
+    void mailTipsShowEachTimeTheMailWindowOpens()
+    {
+        FrameFixture fixture(FrameFixture::Engine::Fake);
+        fixture.writeOptions({});
+        QVERIFY(fixture.copyData(QStringLiteral("StartTip.Txt")));
+        TKavimo1 &frame = fixture.start();
+        auto *commands = frame.findChild<MailCommands *>();
+        auto *tips = frame.findChild<TQuikTips1 *>();
+        QVERIFY(commands && tips);
+        fixture.globals.ShowTipsAtStart = false;
+        QPointer<TEMail2> window = commands->openMailWindow(QStringLiteral("R"));
+        QVERIFY(window);
+        QVERIFY(!tips->isVisible());
+        window->close();
+        QTRY_VERIFY(!window);
+
+        const QString firstTip = QString::fromUtf8(readBytes(fixture.folder() + QStringLiteral("/StartTip.Txt")))
+                                     .split(QStringLiteral("\n"))
+                                     .value(33)
+                                     .section(QLatin1Char('|'), 0, 0)
+                                     .trimmed();
+        QVERIFY(!firstTip.isEmpty());
+        fixture.globals.ShowTipsAtStart = true;
+        for (int opening = 0; opening < 2; ++opening) {
+            window = commands->openMailWindow(QStringLiteral("R"));
+            QVERIFY(tips->isVisible());
+            QCOMPARE(tips->Label1->text(), QStringLiteral("Getting Started with Finding Multimedia Files to Add to Lists."));
+            QVERIFY2(tips->Memo1->toPlainText().startsWith(firstTip), qPrintable(tips->Memo1->toPlainText()));
+            tips->CancelBtn->click();
+            QVERIFY(!tips->isVisible());
+            window->close();
+            QTRY_VERIFY(!window);
+        }
     }
 
     void withoutASecretStoreAsksOnce()

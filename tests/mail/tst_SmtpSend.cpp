@@ -93,7 +93,8 @@ private:
     SendRequest request(const QStringList &addresses, const QStringList &files = {})
     {
         SendRequest request;
-        request.server = {QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), User, Password, MailSecurity::StartTls, true};
+        request.server = {QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), User, Password, MailSecurity::StartTls,
+                          true, QByteArray()};
         request.from = User;
         request.subject = QStringLiteral("Pictures of the harbour");
         request.text = QStringLiteral("Here they are.\nTwo lines.");
@@ -122,7 +123,7 @@ private:
         QMetaObject::invokeMethod(m_sender, [this, ticket, request] { m_sender->send(ticket, request); });
         loop.exec();
         disconnect(heard);
-        return report.value_or(SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false});
+        return report.value_or(SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false, {}});
     }
 
     bool restart(qint64 sizeLimit, QString *error = nullptr)
@@ -206,6 +207,46 @@ private slots:
         QCOMPARE(MailMessage::parse(received.at(0).data).recipients, QStringLiteral("Ånund Berg <anund@kavimo.test>"));
         QVERIFY(received.at(0).data.contains("Here they are.\r\nTwo lines."));
         QVERIFY(received.at(0).data.contains("\r\nFrom: writer@kavimo.test\r\n"));
+    }
+
+    // The account's name goes out as the sender's name, whole even with a comma and
+    // letters beyond ASCII; the Message-ID names the sender's domain; a name with a
+    // line break is refused before anything is sent.
+    void sendsUnderTheAccountName()
+    {
+        SendRequest asked = request({QStringLiteral("kari@kavimo.test")});
+        asked.fromName = QStringLiteral("Berg, Ånund");
+        QVERIFY(send(asked).allSent());
+        const QByteArray data = m_smtp->received().at(0).data;
+        const MailMessage message = MailMessage::parse(data);
+        QCOMPARE(message.sender, QStringLiteral("Berg, Ånund <") + User + QLatin1Char('>'));
+        QVERIFY2(message.messageId.endsWith("@kavimo.test"), message.messageId.constData());
+        QVERIFY(!data.contains("In-Reply-To"));
+
+        asked.fromName = QStringLiteral("Home\r\nBcc: all@kavimo.test");
+        const SendReport refused = send(asked);
+        QVERIFY(!refused.allSent());
+        QVERIFY2(refused.stopped.contains(QLatin1String("account name")), qPrintable(refused.stopped));
+        QCOMPARE(m_smtp->received().size(), 1);
+    }
+
+    // What From shows of a sender: the name with the address, or the address alone; an
+    // account without an address shows nothing, not a name before empty brackets.
+    void showsTheSender_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("name and address") << " Home " << "me@kavimo.test" << "Home <me@kavimo.test>";
+        QTest::newRow("address alone") << "" << "me@kavimo.test" << "me@kavimo.test";
+        QTest::newRow("no address") << "Home" << "" << "";
+    }
+    void showsTheSender()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        QCOMPARE(OutgoingMail::display({name, address}), shown);
     }
 
     // "Omit Zip File": each file under its own name; a message without files is plain.

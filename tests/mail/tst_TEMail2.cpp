@@ -284,7 +284,9 @@ private slots:
         // Delete on an attachment removes the entry, not the file.
         m_fixture->prompter.answer = true;
         m_window->DeleteAttachment();
-        QCOMPARE(m_fixture->prompter.questions, QStringList{"Do You want to Delete the Attachment - " + attachments + "/two.txt?"});
+        // The question says that only the entry goes.
+        QCOMPARE(m_fixture->prompter.questions,
+                 QStringList{"Remove " + attachments + "/two.txt from the attachment list? The file itself is not deleted."});
         QCOMPARE(m_window->ListBox1->count(), 1);
         QVERIFY(QFile::exists(attachments + QLatin1String("/two.txt")));
     }
@@ -613,6 +615,8 @@ private slots:
         const MailAccount bad = addAccount(QStringLiteral("A bad one"), Reader, host, MailSecurity::StartTls, relay.port());
         m_fixture->secrets.write(SecretStore::popKey(bad.ID), password);
         addAccount(QStringLiteral("B good one"), Second);
+        // A certificate that does not check out is not trusted when asked.
+        m_fixture->prompter.answer = false;
         open();
         QVERIFY(showAndLoad());
         QCOMPARE(m_fixture->prompter.informations.size(), 1);

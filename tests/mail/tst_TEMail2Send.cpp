@@ -12,6 +12,7 @@
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
 #include "mail/TMailAddr1.h"
+#include "mail/store/CertificateCheck.h"
 #include "mail/store/MailMessage.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ private:
         QSignalSpy finished(m_window.data(), &TEMail2::sendFinished);
         m_window->SendBtn->click();
         if (finished.isEmpty() && !finished.wait(30000))
-            return SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false};
+            return SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false, {}};
         return finished.at(0).at(0).value<SendReport>();
     }
 
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(openWindow());
         m_window->SRModeBtn->click();
         QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
-        QCOMPARE(m_window->Text2->text(), Reader);
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <") + Reader + QLatin1Char('>'));
         QCOMPARE(m_window->Text3->text(), QString());
         QVERIFY(m_window->OpenAttBtn->isEnabled());
 
@@ -166,7 +167,8 @@ private slots:
         QVERIFY2(report.allSent(), qPrintable(report.stopped));
         QCOMPARE(m_fixture->prompter.informations, QStringList{Successfully});
         QCOMPARE(m_fixture->prompter.errors, QStringList());
-        QCOMPARE(texts(sentFolder()), QStringList({"Kari Nordmann | Tur til Ålesund | ", " | Tur til Ålesund | "}));
+        // A bare address stands for the name it does not have.
+        QCOMPARE(texts(sentFolder()), QStringList({"Kari Nordmann | Tur til Ålesund | ", Reader + " | Tur til Ålesund | "}));
         QCOMPARE(m_window->StatusLabel->text(),
                  QStringLiteral(" EMail Sent To - Kari Nordmann <kari@kavimo.test>;") + Reader);
         QVERIFY(!QFileInfo::exists(m_fixture->dir.filePath(QStringLiteral("trip/photo.Zip"))));
@@ -179,7 +181,7 @@ private slots:
         QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
         QVERIFY(shown.wait(30000));
         QCOMPARE(m_window->Text3->text(), QStringLiteral("Tur til Ålesund"));
-        QCOMPARE(m_window->Text2->text(), Reader);
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <") + Reader + QLatin1Char('>'));
         QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("Two files.\nSee you."));
         QCOMPARE(QFileInfo(m_window->Text5->text()).fileName(), QStringLiteral("photo.Zip"));
     }
@@ -205,6 +207,150 @@ private slots:
         QCOMPARE(m_window->CMBTOADR->currentText(), QString());
         QCOMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
         QVERIFY(m_window->Text4->toPlainText().contains(QStringLiteral("At eight?")));
+    }
+
+    // Send Mode starts a new message: nothing a received message carried goes with it
+    // to someone else. Reply and Forward keep its files; a message shown without files
+    // leaves no Zip File of the one before.
+    void sendModeLeavesReceivedFilesBehind()
+    {
+        m_servers.addMessage(Reader, TestMessages::mixed(QStringLiteral("Report"), QStringLiteral("See the file."),
+                                                         QString(), {{"report.txt", "numbers", "text/plain"}}));
+        m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Thanks"), QStringLiteral("No files.")));
+        QVERIFY(openWindow());
+        QTreeWidgetItem *inbox = m_window->TreeView1->topLevelItem(0)->child(0);
+        QVERIFY(showMessage(inbox->child(0)));
+        QCOMPARE(m_window->ListBox1->count(), 1);
+        const QString saved = m_window->ListBox1->item(0)->text();
+        QCOMPARE(m_window->Text5->text(), saved);
+        QVERIFY(showMessage(inbox->child(1)));
+        QCOMPARE(m_window->ListBox1->count(), 0);
+        QCOMPARE(m_window->Text5->text(), QString());
+
+        QVERIFY(showMessage(inbox->child(0)));
+        const QString again = m_window->ListBox1->item(0)->text();
+        m_window->ForwardBtn->click();
+        QCOMPARE(items(m_window->ListBox1), QStringList{again});
+        QCOMPARE(m_window->Text5->text(), again);
+        m_window->ReplyBtn->click();
+        QCOMPARE(items(m_window->ListBox1), QStringList{again});
+
+        m_window->SRModeBtn->click();
+        QVERIFY(m_window->SRModeBtn->isChecked());
+        QCOMPARE(m_window->ListBox1->count(), 0);
+        QCOMPARE(m_window->Text5->text(), QString());
+        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
+        m_window->Text3->setText(QStringLiteral("Hello"));
+        m_window->Text4->setPlainText(QStringLiteral("Just words."));
+        QVERIFY(send().allSent());
+        const QByteArray data = m_smtp->received().at(0).data;
+        QVERIFY(MailMessage::parse(data).parts.isEmpty());
+        QVERIFY(!data.contains("report") && !data.contains("numbers"));
+        QCOMPARE(readBytes(saved), QByteArray("numbers"));
+    }
+
+    // From shows, and the message carries, the account's own address under the
+    // account's name, whatever it logs in as; a reply threads under the message it
+    // answers; each message has an id in the sender's domain.
+    void repliesFromTheAccountInTheThread()
+    {
+        m_account.SMTPUserEMail = QStringLiteral("me@kavimo.example");
+        QString error;
+        QVERIFY2(m_fixture->accounts.save(m_account, &error), qPrintable(error));
+        m_servers.addMessage(Reader, "From: Ola <ola@kavimo.test>\r\nTo: me@kavimo.example\r\nSubject: Dinner\r\n"
+                                     "Date: Mon, 2 Dec 2024 10:00:00 +0100\r\nMessage-ID: <second.1@ola.example>\r\n"
+                                     "References: <first.1@kari.example>\r\n\r\nAt eight?\r\n");
+        QVERIFY(openWindow());
+        QTRY_COMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
+        QVERIFY(showMessage(m_window->TreeView1->topLevelItem(0)->child(0)->child(0)));
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Ola <ola@kavimo.test>"));
+        m_window->ReplyBtn->click();
+        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("Ola <ola@kavimo.test>"));
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <me@kavimo.example>"));
+        QVERIFY(send().allSent());
+        const ReceivedMail reply = m_smtp->received().at(0);
+        QCOMPARE(reply.mailFrom, QByteArray("me@kavimo.example"));
+        QCOMPARE(reply.authUser, Reader);
+        const MailMessage read = MailMessage::parse(reply.data);
+        QCOMPARE(read.sender, QStringLiteral("Home <me@kavimo.example>"));
+        QVERIFY2(reply.data.contains("\r\nIn-Reply-To: <second.1@ola.example>\r\n"), reply.data.constData());
+        QCOMPARE(read.references, QList<QByteArray>({"first.1@kari.example", "second.1@ola.example"}));
+        QVERIFY2(read.messageId.endsWith("@kavimo.example"), read.messageId.constData());
+
+        // A new message answers nothing.
+        m_window->SRModeBtn->click();
+        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <me@kavimo.example>"));
+        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
+        m_window->Text3->setText(QStringLiteral("New"));
+        QVERIFY(send().allSent());
+        const QByteArray fresh = m_smtp->received().at(1).data;
+        QVERIFY(!fresh.contains("In-Reply-To:"));
+        QVERIFY(!fresh.contains("References:"));
+        const QByteArray id = MailMessage::parse(fresh).messageId;
+        QVERIFY(id.endsWith("@kavimo.example"));
+        QVERIFY(id != read.messageId);
+    }
+
+    // A certificate that cannot be checked (from an authority this computer does not
+    // trust) is shown, and trusted for the account only when the user says so; kept
+    // with the account; a server that then shows another certificate is asked about
+    // again.
+    void trustsAServerCertificateOnlyWhenAsked()
+    {
+        MailNetOptions net;
+        net.timeoutMs = 10000;
+        m_fixture = std::make_unique<MailFixture>(net);
+        // Mail is read without TLS here, so that only the SMTP server's certificate counts.
+        m_account = m_fixture->addAccount(QStringLiteral("Home"), Reader, Password, QStringLiteral("127.0.0.2"),
+                                          m_servers.pop3Port(), MailSecurity::None);
+        m_fixture->setSmtp(m_account, QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), Reader, Password);
+        const auto compose = [this] {
+            m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
+            m_window->Text3->setText(QStringLiteral("Trusted"));
+        };
+        const QByteArray server = MailServers::certificateDer(m_servers.serverCertificateFile());
+        ScriptedPrompter &prompter = m_fixture->prompter;
+        prompter.answer = false;
+        QVERIFY(openWindow(QStringLiteral("S")));
+        compose();
+        QVERIFY(!send().allSent());
+        QCOMPARE(prompter.questions.size(), 1);
+        for (const QString &part : {QStringLiteral("SMTP server 127.0.0.1 of the account \"Home\""),
+                                    QStringLiteral("not signed by an authority"), QStringLiteral("Issued to: CN=server"),
+                                    QStringLiteral("Issued by: CN=Kavimo Test Authority"),
+                                    CertificateCheck::readable(CertificateCheck::fingerprint(server))})
+            QVERIFY2(prompter.questions.at(0).contains(part), qPrintable(prompter.questions.at(0)));
+        QCOMPARE(prompter.errors.size(), 1);
+        QCOMPARE(m_smtp->received().size(), 0);
+        QCOMPARE(m_fixture->accounts.account(m_account.ID)->SMTPCertificate, QByteArray());
+
+        prompter.answer = true;
+        QVERIFY(send().allSent());
+        QCOMPARE(prompter.questions.size(), 2);
+        QCOMPARE(m_smtp->received().size(), 1);
+        QVERIFY(m_smtp->received().at(0).tls);
+        QCOMPARE(m_fixture->accounts.account(m_account.ID)->SMTPCertificate, CertificateCheck::fingerprint(server));
+
+        // Kept with the account: the next window sends without asking.
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        QVERIFY(openWindow(QStringLiteral("S")));
+        compose();
+        QVERIFY(send().allSent());
+        QCOMPARE(prompter.questions.size(), 2);
+
+        // Another certificate where the account sends: asked again, and refused.
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+        m_fixture->setSmtp(m_account, QStringLiteral("127.0.0.3"), m_smtp->otherNamePort(), Reader, Password);
+        prompter.answer = false;
+        QVERIFY(openWindow(QStringLiteral("S")));
+        compose();
+        QVERIFY(!send().allSent());
+        QCOMPARE(prompter.questions.size(), 3);
+        const QByteArray other = MailServers::certificateDer(m_servers.otherCertificateFile());
+        QVERIFY(prompter.questions.at(2).contains(CertificateCheck::readable(CertificateCheck::fingerprint(other))));
+        QCOMPARE(m_smtp->received().size(), 2);
     }
 
     // What the user is told when a send fails, and what stays in the window.
@@ -297,6 +443,8 @@ private slots:
         QVERIFY(send().allSent());
         const QStringList log = items(m_window->ListBox2);
         QCOMPARE(log.size(), 6);
+        // Written when the send ends, not only when the window closes.
+        QCOMPARE(readBytes(logPath).count("\r\n"), 6);
         const QStringList expected = {photo + " - kari@kavimo.test - ", photo + " - per@kavimo.test - ",
                                       notes + " - kari@kavimo.test - ", notes + " - per@kavimo.test - "};
         for (int i = 0; i < 4; ++i)

@@ -76,7 +76,8 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QStringLiteral("EMail Configuration"));
         QCOMPARE(m_window->state(), TEMailCfg1::State::Insert);
         QCOMPARE(f("POPServerPort")->text(), QStringLiteral("110"));
-        QCOMPARE(f("SMTPPort")->text(), QStringLiteral("25"));
+        QCOMPARE(f("SMTPPort")->text(), QStringLiteral("587"));
+        QCOMPARE(m_window->SMTPSecurityBox->currentText(), QStringLiteral("STARTTLS"));
         QCOMPARE(m_window->SMTPAuthBox->currentText(), QStringLiteral("Simple Login"));
         QCOMPARE(m_window->POPSecurityBox->currentText(), QStringLiteral("STARTTLS"));
         QCOMPARE(QApplication::focusWidget(), f("AccountName"));

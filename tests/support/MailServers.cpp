@@ -34,7 +34,7 @@ local 127.0.0.3 {
   ssl_cert = <%1/other.pem
   ssl_key = <%1/other.key
 }
-disable_plaintext_auth = no
+%9disable_plaintext_auth = no
 auth_mechanisms = plain login
 auth_failure_delay = 0
 login_trusted_networks = 127.0.0.0/8
@@ -68,6 +68,16 @@ service anvil {
 )";
 // Apart, so that its "%08" is not taken for an argument of the template above.
 const char UidlFormat[] = "pop3_uidl_format = %08Xu%08Xv\n";
+// The two addresses with self-signed certificates, when asked for.
+const char SelfSigned[] = R"(local 127.0.0.4 {
+  ssl_cert = <%1/self1.pem
+  ssl_key = <%1/self1.key
+}
+local 127.0.0.5 {
+  ssl_cert = <%1/self2.pem
+  ssl_key = <%1/self2.key
+}
+)";
 
 bool greets(const QString &address, quint16 port)
 {
@@ -123,6 +133,14 @@ QString MailServers::authorityFile() const
     return path(QStringLiteral("authority.pem"));
 }
 
+QByteArray MailServers::certificateDer(const QString &pemFile)
+{
+    QFile file(pemFile);
+    const QByteArray pem = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const qsizetype begin = pem.indexOf('\n', pem.indexOf("-----BEGIN CERTIFICATE-----")) + 1;
+    return QByteArray::fromBase64(pem.mid(begin, pem.indexOf("-----END CERTIFICATE-----") - begin));
+}
+
 QByteArray MailServers::dovecotLog() const
 {
     QFile log(path(QStringLiteral("dovecot.log")));
@@ -144,7 +162,17 @@ bool MailServers::run(const QString &program, const QStringList &arguments, QStr
 
 bool MailServers::prepareCertificates(QString *error)
 {
-    return QFile::exists(otherCertificateFile()) || makeCertificates(error);
+    if (!QFile::exists(otherCertificateFile()) && !makeCertificates(error))
+        return false;
+    // Each its own key and certificate, signed by itself.
+    for (const QString &name : {QStringLiteral("self1"), QStringLiteral("self2")})
+        if (m_selfSigned && !QFile::exists(path(name + QLatin1String(".pem")))
+            && !run(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                                "/CN=Kavimo Self-Signed " + name, "-addext",
+                                                "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", name + ".key",
+                                                "-out", name + ".pem"}, error))
+            return false;
+    return true;
 }
 
 bool MailServers::makeCertificates(QString *error)
@@ -215,11 +243,14 @@ bool MailServers::startDovecot(QString *error)
     QFile config(path(QStringLiteral("dovecot.conf")));
     if (!config.open(QIODevice::WriteOnly))
         return false;
-    config.write(QString::fromLatin1(Config)
-                     .arg(m_dir.path(), internalUser, loginUser, QString::number(mailUid), QString::number(mailGid),
-                          QString::number(m_pop3Port), QString::number(m_pop3sPort), internalGroup)
-                     .toUtf8()
-                 + UidlFormat);
+    QString text = QString::fromLatin1(Config).arg(
+        m_dir.path(), internalUser, loginUser, QString::number(mailUid), QString::number(mailGid),
+        QString::number(m_pop3Port), QString::number(m_pop3sPort), internalGroup,
+        m_selfSigned ? QString::fromLatin1(SelfSigned).arg(m_dir.path()) : QString());
+    if (m_selfSigned)
+        text.replace(QLatin1String("listen = 127.0.0.1 127.0.0.2 127.0.0.3"),
+                     QLatin1String("listen = 127.0.0.1 127.0.0.2 127.0.0.3 127.0.0.4 127.0.0.5"));
+    config.write(text.toUtf8() + UidlFormat);
     config.close();
 
     m_dovecot = childProcess();
@@ -232,7 +263,9 @@ bool MailServers::startDovecot(QString *error)
     // Ready when all three addresses greet.
     QDeadlineTimer deadline(15000);
     while (!greets(QStringLiteral("127.0.0.1"), m_pop3Port) || !greets(QStringLiteral("127.0.0.2"), m_pop3Port)
-           || !greets(QStringLiteral("127.0.0.3"), m_pop3Port)) {
+           || !greets(QStringLiteral("127.0.0.3"), m_pop3Port)
+           || (m_selfSigned
+               && (!greets(QStringLiteral("127.0.0.4"), m_pop3Port) || !greets(QStringLiteral("127.0.0.5"), m_pop3Port)))) {
         if (deadline.hasExpired() || m_dovecot->state() != QProcess::Running) {
             *error = QStringLiteral("dovecot did not answer: ") + QString::fromLocal8Bit(m_dovecot->readAll())
                 + QString::fromLocal8Bit(dovecotLog());

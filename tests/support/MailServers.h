@@ -15,6 +15,9 @@
 //              127.0.0.1 and "localhost" signed by authorityFile()
 //   127.0.0.2  no TLS at all
 //   127.0.0.3  TLS with a certificate (from the same authority) for another host name
+// and, when asked for with useSelfSigned() before startDovecot():
+//   127.0.0.4  TLS with a self-signed certificate for 127.0.0.1 (selfSignedFile())
+//   127.0.0.5  TLS with another self-signed certificate for the same names
 class MailServers
 {
 public:
@@ -35,6 +38,15 @@ public:
     // The certificate (PEM) for another host name, and its key.
     QString otherCertificateFile() const { return path(QStringLiteral("other.pem")); }
     QString otherKeyFile() const { return path(QStringLiteral("other.key")); }
+    // Dovecot also listens at 127.0.0.4 and 127.0.0.5 with self-signed certificates.
+    void useSelfSigned() { m_selfSigned = true; }
+    // The self-signed certificate (PEM) of 127.0.0.4, or of 127.0.0.5 when second.
+    QString selfSignedFile(bool second = false) const
+    {
+        return path(second ? QStringLiteral("self2.pem") : QStringLiteral("self1.pem"));
+    }
+    // The certificate of a PEM file, DER-encoded, as a server sends it.
+    static QByteArray certificateDer(const QString &pemFile);
     // What dovecot logged so far.
     QByteArray dovecotLog() const;
 
@@ -71,4 +83,5 @@ private:
     quint16 m_pop3sPort = 0;
     QString m_mailUser; // whose files the mailboxes are
     int m_messages = 0;
+    bool m_selfSigned = false;
 };

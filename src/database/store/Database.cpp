@@ -58,10 +58,18 @@ const std::initializer_list<Table> Tables = {
         {"POPSecurity", "VARCHAR(10) DEFAULT 'STARTTLS'"},
         {"SMTPSecurity", "VARCHAR(10) DEFAULT 'STARTTLS'"}},
         "CREATE INDEX IF NOT EXISTS EMailCfgByAccount ON EMailCfg (AccountName, POPServerName)"},
+    // The one certificate the user chose to trust for a server of an account ("POP3"
+    // or "SMTP") when it could not be checked: its SHA-256 fingerprint in hex. Kept
+    // apart from EMailCfg, whose columns other programs read.
+    {"MailCertificates", {
+        {"AccountID", "INTEGER NOT NULL"},
+        {"Server", "VARCHAR(4) NOT NULL"},
+        {"Fingerprint", "VARCHAR(64) NOT NULL"}},
+        "CREATE UNIQUE INDEX IF NOT EXISTS MailCertificatesByServer ON MailCertificates (AccountID, Server)"},
 };
 
 // The layout createTables() makes; an older file is brought up to it.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // What SQLite said, without the driver's words around it.
 QString reason(const QSqlError &error)

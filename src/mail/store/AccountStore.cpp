@@ -13,6 +13,9 @@ const QString Columns = QStringLiteral(
     "SMTPServerName, SMTPServerUser, SMTPServerPassword, SMTPUserEMail, SMTPPort, SMTPAuth, SMTPSecurity, "
     "LastUpdated");
 
+// How MailCertificates names the two servers of an account.
+const QString ServerNames[] = {QStringLiteral("POP3"), QStringLiteral("SMTP")};
+
 QString text(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -83,6 +86,19 @@ QList<MailAccount> AccountStore::select(const QString &where, const QVariantList
         a.LastUpdated = query.value(14).toDateTime();
         accounts << a;
     }
+    // Apart, so that a database without the table (read-only, of an older layout)
+    // still gives its accounts.
+    QSqlQuery trusted(db);
+    if (accounts.isEmpty() || !trusted.exec(QStringLiteral("SELECT AccountID, Server, Fingerprint FROM MailCertificates")))
+        return accounts;
+    while (trusted.next()) {
+        for (MailAccount &a : accounts) {
+            if (a.ID != trusted.value(0).toInt())
+                continue;
+            const QString server = trusted.value(1).toString();
+            (server == ServerNames[1] ? a.SMTPCertificate : a.POPCertificate) = trusted.value(2).toString().toLatin1();
+        }
+    }
     return accounts;
 }
 
@@ -143,6 +159,23 @@ bool AccountStore::remove(int id, QString *error)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM EMailCfg WHERE ID = ?"));
     if (!run(query, {id}, error))
+        return false;
+    // What the account trusted goes with it.
+    QSqlQuery trusted(db);
+    trusted.prepare(QStringLiteral("DELETE FROM MailCertificates WHERE AccountID = ?"));
+    run(trusted, {id}, nullptr);
+    emit changed();
+    return true;
+}
+
+bool AccountStore::trustCertificate(int id, Server server, const QByteArray &fingerprint, QString *error)
+{
+    QSqlDatabase db = database(error);
+    if (!db.isValid())
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO MailCertificates (AccountID, Server, Fingerprint) VALUES (?, ?, ?)"));
+    if (!run(query, {id, ServerNames[server == Server::Smtp ? 1 : 0], QString::fromLatin1(fingerprint)}, error))
         return false;
     emit changed();
     return true;

@@ -40,6 +40,11 @@ public:
     // Empties the password columns of an older record once its passwords are safe.
     bool clearPasswords(int id);
 
+    enum class Server { Pop3, Smtp };
+    // Trusts exactly the certificate of this fingerprint (SHA-256, hex) for the server
+    // of account id, in place of any trusted before; kept in MailCertificates.
+    bool trustCertificate(int id, Server server, const QByteArray &fingerprint, QString *error = nullptr);
+
 signals:
     void changed();
 

@@ -1,11 +1,13 @@
 #include "mail/store/CertificateCheck.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -37,10 +39,51 @@ CertificateCheck::CertificateCheck(const QString &extraAuthorities)
 {
 }
 
-QString CertificateCheck::verify(const QList<QByteArray> &chain, const QString &host) const
+QByteArray CertificateCheck::fingerprint(const QByteArray &der)
+{
+    return QCryptographicHash::hash(der, QCryptographicHash::Sha256).toHex();
+}
+
+QString CertificateCheck::readable(const QByteArray &fingerprint)
+{
+    return QString::fromLatin1(QByteArray::fromHex(fingerprint).toHex(':').toUpper());
+}
+
+CertificateCheck::Details CertificateCheck::details(const QByteArray &der)
+{
+    Details details;
+    gnutls_x509_crt_t cert = nullptr;
+    if (gnutls_x509_crt_init(&cert) < 0)
+        return details;
+    const std::unique_ptr<std::remove_pointer_t<gnutls_x509_crt_t>, void (*)(gnutls_x509_crt_t)> owner(
+        cert, gnutls_x509_crt_deinit);
+    gnutls_datum_t datum{reinterpret_cast<unsigned char *>(const_cast<char *>(der.constData())),
+                         static_cast<unsigned int>(der.size())};
+    if (gnutls_x509_crt_import(cert, &datum, GNUTLS_X509_FMT_DER) < 0)
+        return details;
+    const auto name = [cert](int (*get)(gnutls_x509_crt_t, gnutls_datum_t *)) {
+        gnutls_datum_t text{nullptr, 0};
+        if (get(cert, &text) < 0)
+            return QString();
+        const QString value = QString::fromUtf8(reinterpret_cast<const char *>(text.data), int(text.size));
+        gnutls_free(text.data);
+        return value;
+    };
+    details.subject = name(gnutls_x509_crt_get_dn2);
+    details.issuer = name(gnutls_x509_crt_get_issuer_dn2);
+    details.validFrom = QDateTime::fromSecsSinceEpoch(qint64(gnutls_x509_crt_get_activation_time(cert)));
+    details.validTo = QDateTime::fromSecsSinceEpoch(qint64(gnutls_x509_crt_get_expiration_time(cert)));
+    details.fingerprint = fingerprint(der);
+    return details;
+}
+
+QString CertificateCheck::verify(const QList<QByteArray> &chain, const QString &host, const QByteArray &trusted) const
 {
     if (chain.isEmpty())
         return QStringLiteral("The server sent no certificate.");
+    // Exactly the certificate the user trusted for this account, and no other.
+    if (!trusted.isEmpty() && fingerprint(chain.constFirst()) == trusted)
+        return QString();
 
     Certificates certificates;
     for (const QByteArray &der : chain) {

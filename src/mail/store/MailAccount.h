@@ -2,6 +2,7 @@
 
 #include "mail/store/MailSecurity.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -19,10 +20,16 @@ struct MailAccount
     QString SMTPServerName;
     QString SMTPServerUser;
     QString SMTPUserEMail;
-    int SMTPPort = 25;
+    int SMTPPort = 587; // the submission port, with STARTTLS
     int SMTPAuth = 1; // 0 "None", 1 "Simple Login"
     MailSecurity SMTPSecurity = MailSecurity::StartTls;
     QDateTime LastUpdated;
+
+    // The SHA-256 fingerprints (hex) of the certificates the user chose to trust for
+    // each server when they could not be checked. Kept in a table of the program's
+    // own, MailCertificates, beside the record.
+    QByteArray POPCertificate;
+    QByteArray SMTPCertificate;
 
     // Passwords an older file kept in the clear, read so that they can be moved into
     // the secret store and the columns emptied; never written back.

@@ -2,6 +2,7 @@
 
 #include "mail/store/MailFailure.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace MailNet {
@@ -23,6 +24,9 @@ public:
     Failure failure() const;
     // The last failure in words for the user.
     QString errorText() const;
+    // When the last call failed on the server's certificate: that certificate (DER),
+    // for the user to look at and perhaps trust.
+    QByteArray refusedCertificate() const;
 
 protected:
     MailConversation() = default;

@@ -95,6 +95,14 @@ void readHeader(const vmime::header &header, MailMessage &message)
             message.date = QDateTime(QDate(when->getYear(), when->getMonth(), when->getDay()),
                                      QTime(when->getHour(), when->getMinute(), when->getSecond()),
                                      Qt::OffsetFromUTC, when->getZone() * 60);
+    // What a reply needs to thread under this message.
+    if (auto id = header.findField(vmime::fields::MESSAGE_ID))
+        if (auto value = vmime::dynamicCast<const vmime::messageId>(id->getValue()))
+            message.messageId = QByteArray::fromStdString(value->getId());
+    if (auto references = header.findField(vmime::fields::REFERENCES))
+        if (auto ids = vmime::dynamicCast<const vmime::messageIdSequence>(references->getValue()))
+            for (const auto &id : ids->getMessageIdList())
+                message.references << QByteArray::fromStdString(id->getId());
 }
 
 bool isText(const vmime::mediaType &type)

@@ -36,6 +36,8 @@ public:
     QString recipients; // the To addresses the same way, joined with ", "
     QString subject;
     QDateTime date;     // invalid when the message has none
+    QByteArray messageId;       // its Message-ID, without the angle brackets
+    QList<QByteArray> references; // its References, oldest first, the same way
     QString body;       // the text of a message without parts
     QList<MailPart> parts;
 

@@ -67,9 +67,11 @@ public:
             const vmime::byteArray der = chain->getAt(i)->getEncoded();
             certificates << QByteArray(reinterpret_cast<const char *>(der.data()), qsizetype(der.size()));
         }
-        m_peer.certificateProblem = m_check.verify(certificates, m_peer.host);
-        if (!m_peer.certificateProblem.isEmpty())
+        m_peer.certificateProblem = m_check.verify(certificates, m_peer.host, m_peer.trusted);
+        if (!m_peer.certificateProblem.isEmpty()) {
+            m_peer.refused = certificates.value(0);
             throw vmime::security::cert::certificateNotTrustedException();
+        }
     }
 
 private:
@@ -211,4 +213,9 @@ MailConversation::Failure MailConversation::failure() const
 QString MailConversation::errorText() const
 {
     return m_state->error;
+}
+
+QByteArray MailConversation::refusedCertificate() const
+{
+    return m_state->failure == MailFailure::Certificate ? m_state->peer.refused : QByteArray();
 }

@@ -6,6 +6,7 @@
 
 #include <vmime/vmime.hpp>
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -34,6 +35,18 @@ struct Watch
 
 vmime::shared_ptr<vmime::net::timeoutHandlerFactory> timeouts(std::shared_ptr<Watch> watch);
 
+// The server a session talks to and what it learnt on the way in.
+struct Peer
+{
+    QString host;
+    quint16 port = 0;
+    MailSecurity security = MailSecurity::StartTls;
+    QString certificateProblem; // why the certificate was refused
+    bool tlsReached = false;    // the server's certificate was seen
+    QByteArray trusted;         // the fingerprint of a certificate the user trusts for it
+    QByteArray refused;         // the server's own certificate (DER), when it was refused
+};
+
 // What a session keeps between its calls: how the last one ended, the watch over its
 // connection and VMime's session. Each session's private part builds on it.
 struct SessionState
@@ -43,6 +56,7 @@ struct SessionState
     vmime::shared_ptr<vmime::net::session> session;
     MailFailure failure = MailFailure::None;
     QString error;
+    Peer peer; // the server of the connection last opened
 
     // Takes the options every connection of the session follows.
     void setUp(const MailNetOptions &netOptions);
@@ -80,18 +94,9 @@ struct SessionState
     }
 };
 
-// The server a session talks to and what it learnt on the way in.
-struct Peer
-{
-    QString host;
-    quint16 port = 0;
-    MailSecurity security = MailSecurity::StartTls;
-    QString certificateProblem; // why the certificate was refused
-    bool tlsReached = false;    // the server's certificate was seen
-};
-
 // VMime's own verifier compares names but not signatures; this one asks the system's
-// trust store (and extraAuthorities), for the host the user typed.
+// trust store (and extraAuthorities), for the host the user typed, unless the server's
+// certificate is the one peer trusts.
 vmime::shared_ptr<vmime::security::cert::certificateVerifier> verifier(const QString &extraAuthorities, Peer &peer);
 
 // Logs in as user with one mechanism, the strongest both sides have: each failed

@@ -1,7 +1,6 @@
 #include "mail/store/MailSender.h"
 
 #include "mail/store/AttachmentZip.h"
-#include "mail/store/OutgoingMail.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -74,7 +73,7 @@ void MailSender::send(int ticket, const SendRequest &request)
             QFile::remove(zip.path);
     };
 
-    const OutgoingMail mail(request.from, request.subject, request.text, attached);
+    const OutgoingMail mail(request.from, request.subject, request.text, attached, request.fromName, request.thread);
     if (!mail.problem().isEmpty()) {
         stop(mail.problem(), 0);
         removeZip();
@@ -84,6 +83,7 @@ void MailSender::send(int ticket, const SendRequest &request)
     emit progress(ticket, QStringLiteral("Connecting to %1").arg(request.server.host), 0, 0);
     if (!m_session->open(request.server)) {
         report.cancelled = m_session->failure() == SmtpSession::Failure::Cancelled;
+        report.certificate = m_session->refusedCertificate();
         stop(m_session->errorText(), 0);
         removeZip();
         return finish();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mail/store/OutgoingMail.h"
 #include "mail/store/SmtpSession.h"
 
 #include <QList>
@@ -12,7 +13,9 @@
 struct SendRequest
 {
     SmtpServer server;
-    QString from;
+    QString from;          // the sender's address
+    QString fromName;      // the name shown with it: the account's name
+    OutgoingMail::Thread thread; // set for a reply
     QString subject;
     QString text;
     QStringList files;     // the attachment list
@@ -38,6 +41,7 @@ struct SendReport
     QString stopped;         // what stopped it: the connection, the login, the zip...
     QString zipFile;         // the zip that was attached, when one was
     bool cancelled = false;
+    QByteArray certificate;  // the server's certificate (DER), when it was refused
 
     bool allSent() const { return failed.isEmpty() && notTried.isEmpty() && stopped.isEmpty(); }
 };

@@ -44,6 +44,8 @@ void MailWorker::loadHeaders(int ticket, const Pop3Server &server)
 {
     m_session->resetCancel();
     if (!m_session->open(server)) {
+        if (const QByteArray refused = m_session->refusedCertificate(); !refused.isEmpty())
+            emit certificateRefused(ticket, refused);
         emit headersDone(ticket, false, m_session->errorText());
         return;
     }

@@ -79,8 +79,10 @@ public slots:
 signals:
     void connected(int ticket, int messageCount);
     void headersArrived(int ticket, const QList<MailHeaderEntry> &headers);
-    // The end of loadHeaders: ok, or why not.
+    // The end of loadHeaders: ok, or why not. When the server's certificate was
+    // refused, certificateRefused comes first with that certificate (DER).
     void headersDone(int ticket, bool ok, const QString &problem);
+    void certificateRefused(int ticket, const QByteArray &certificate);
     void retrieved(int ticket, const ShownMessage &shown);
     void retrieveFailed(int ticket, const QString &problem);
     void removed(int ticket, bool ok, const QString &problem);

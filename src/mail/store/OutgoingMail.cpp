@@ -6,6 +6,8 @@
 #include <QMimeDatabase>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // An address the program sends to: something before and after one "@", nothing that
@@ -84,7 +86,35 @@ QString OutgoingMail::headerProblem(const QString &field, const QString &text)
     return QString();
 }
 
-OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QString &text, const QStringList &files)
+OutgoingMail::Thread OutgoingMail::replyTo(const QByteArray &messageId, const QByteArrayList &references)
+{
+    // An id is one word of printable ASCII: anything else in a received header is
+    // left out rather than written into ours.
+    const auto fit = [](const QByteArray &id) {
+        return !id.isEmpty() && id.size() <= 250
+            && std::all_of(id.begin(), id.end(), [](char c) { return c > ' ' && c < 127 && c != '<' && c != '>'; });
+    };
+    Thread thread;
+    if (!fit(messageId))
+        return thread;
+    thread.inReplyTo = messageId;
+    for (const QByteArray &id : references)
+        if (fit(id) && id != messageId)
+            thread.references << id;
+    thread.references << messageId;
+    return thread;
+}
+
+QString OutgoingMail::display(const Mailbox &box)
+{
+    // A name without an address sends nothing: an account not set up shows no sender.
+    if (box.address.trimmed().isEmpty() || box.name.trimmed().isEmpty())
+        return box.address.trimmed();
+    return box.name.trimmed() + QStringLiteral(" <") + box.address.trimmed() + QLatin1Char('>');
+}
+
+OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QString &text, const QStringList &files,
+                           const QString &fromName, const Thread &thread)
     : d(std::make_unique<Private>())
 {
     MailNet::setUpVmime();
@@ -93,6 +123,12 @@ OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QS
     if (!problem.isEmpty()) {
         d->problem = QStringLiteral("The From address: %1").arg(problem);
         return;
+    }
+    if (!fromName.trimmed().isEmpty()) {
+        d->problem = headerProblem(QStringLiteral("account name"), fromName);
+        if (!d->problem.isEmpty())
+            return;
+        d->from.name = fromName.trimmed();
     }
     d->problem = headerProblem(QStringLiteral("Subject"), subject);
     if (!d->problem.isEmpty())
@@ -126,7 +162,21 @@ OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QS
         d->message = builder.construct();
         const vmime::shared_ptr<vmime::header> header = d->message->getHeader();
         header->ReplyTo()->setValue(vmimeMailbox(d->from));
-        header->MessageId()->setValue(vmime::messageId::generateId());
+        // An id of the sender's own domain, not of this computer's name, which says
+        // nothing to the receiver and may be "localhost".
+        vmime::messageId id = vmime::messageId::generateId();
+        id.setRight(d->from.address.section(QLatin1Char('@'), 1).toStdString());
+        header->MessageId()->setValue(id);
+        if (!thread.inReplyTo.isEmpty()) {
+            const auto ids = [](const QByteArrayList &list) {
+                auto sequence = vmime::make_shared<vmime::messageIdSequence>();
+                for (const QByteArray &one : list)
+                    sequence->appendMessageId(vmime::make_shared<vmime::messageId>(one.toStdString()));
+                return sequence;
+            };
+            header->InReplyTo()->setValue(ids({thread.inReplyTo}));
+            header->References()->setValue(ids(thread.references));
+        }
         header->UserAgent()->setValue(vmime::text("Kavimo"));
     } catch (const vmime::exception &e) {
         d->problem = QStringLiteral("The message could not be made: %1").arg(QString::fromLocal8Bit(e.what()));

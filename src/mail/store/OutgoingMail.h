@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -18,6 +19,20 @@ public:
         QString address;
     };
 
+    // What a reply carries so that it threads under the message it answers: that
+    // message's Message-ID, and its References followed by that id (ids without
+    // their angle brackets).
+    struct Thread
+    {
+        QByteArray inReplyTo;
+        QByteArrayList references;
+    };
+
+    // The thread a reply to a message of this id and these references joins.
+    static Thread replyTo(const QByteArray &messageId, const QByteArrayList &references);
+    // "name <address>", the bare address without a name, and nothing without an address.
+    static QString display(const Mailbox &box);
+
     // Reads an address as typed; a text that is no single address gives an empty
     // address, and *problem (when given) says why.
     static Mailbox mailbox(const QString &typed, QString *problem = nullptr);
@@ -26,8 +41,10 @@ public:
     static QString headerProblem(const QString &field, const QString &text);
 
     // Builds the message; files must exist and be readable. Empty problem() when it
-    // could be built.
-    OutgoingMail(const QString &from, const QString &subject, const QString &text, const QStringList &files);
+    // could be built. fromName, when given, is the sender's display name in place of
+    // one typed in from. The Message-ID names the sender's domain.
+    OutgoingMail(const QString &from, const QString &subject, const QString &text, const QStringList &files,
+                 const QString &fromName = QString(), const Thread &thread = Thread());
     ~OutgoingMail();
 
     QString problem() const;

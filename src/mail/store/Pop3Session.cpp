@@ -40,7 +40,6 @@ struct Pop3Session::Private : MailNet::SessionState
 {
     vmime::shared_ptr<POP3Store> store;
     Pop3Server server;
-    MailNet::Peer peer;
     int count = 0;
     QList<QByteArray> uidls;
     bool pipelining = false;
@@ -151,7 +150,7 @@ bool Pop3Session::open(const Pop3Server &server)
     close();
     d->begin();
     d->server = server;
-    d->peer = {server.host, server.port, server.security, QString(), false};
+    d->peer = {server.host, server.port, server.security, QString(), false, server.trustedCertificate, QByteArray()};
     try {
         try {
             d->connect(true);

@@ -17,6 +17,7 @@ struct Pop3Server
     QString user;
     QString password;
     MailSecurity security = MailSecurity::StartTls;
+    QByteArray trustedCertificate; // the fingerprint of a certificate the user trusts for it
 };
 
 // What every mail connection of the program shares: authorities trusted besides the

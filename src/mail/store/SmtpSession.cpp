@@ -46,7 +46,6 @@ struct SmtpSession::Private : MailNet::SessionState
 {
     vmime::shared_ptr<SMTPTransport> transport;
     SmtpServer server;
-    MailNet::Peer peer;
 
     void connect(bool authenticate);
 
@@ -126,7 +125,7 @@ bool SmtpSession::open(const SmtpServer &server)
     close();
     d->begin();
     d->server = server;
-    d->peer = {server.host, server.port, server.security, QString(), false};
+    d->peer = {server.host, server.port, server.security, QString(), false, server.trustedCertificate, QByteArray()};
     try {
         const bool authenticate = server.login && !server.user.trimmed().isEmpty();
         try {

@@ -18,6 +18,7 @@ struct SmtpServer
     QString password;
     MailSecurity security = MailSecurity::StartTls;
     bool login = true; // log in when the server offers it and a user name is given
+    QByteArray trustedCertificate; // the fingerprint of a certificate the user trusts for it
 };
 
 // One SMTP session over VMime: TLS as the server's security setting asks (never a
