@@ -123,7 +123,9 @@ QMimeData *HistoryModel::mimeData(const QModelIndexList &indexes) const
     if (indexes.isEmpty())
         return nullptr;
     const QModelIndex entry = indexes.first();
-    const QString address = pageOf(entry) < 0 ? QString() : HistoryStore::addressOfNode(entry.data().toString());
+    // From the entry in full: the drawn text may be cut in the middle of the address.
+    const QString address = pageOf(entry) < 0 ? QString()
+                                              : HistoryStore::addressOfNode(entry.data(Qt::EditRole).toString());
     return PageDrag{PageDrag::Source::HistoryEntry, {address}}.toMimeData(address);
 }
 

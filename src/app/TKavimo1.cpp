@@ -73,13 +73,20 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     new TListAddURL1(*this, context.lists, m_globals, context.prompter, this);
     m_buttonBar = new ButtonBar(*this, *m_workspace, m_globals, context.buttons, context.prompter);
 
+    // The button bar docks at the edge of the browser area, between it and the side
+    // panel, in a dock panel of its own so that the user can float it.
+    auto *dockPanel = new QMainWindow(nullptr, Qt::Widget);
+    dockPanel->setObjectName(QStringLiteral("AdvDockPanel3"));
+    dockPanel->setContextMenuPolicy(Qt::NoContextMenu);
+    dockPanel->addToolBar(Qt::LeftToolBarArea, m_buttonBar);
+    dockPanel->setCentralWidget(m_workspace);
+
     Splitter1 = new QSplitter(Qt::Horizontal);
     Splitter1->addWidget(AdvOfficePager1);
-    Splitter1->addWidget(m_buttonBar);
-    Splitter1->addWidget(m_workspace);
+    Splitter1->addWidget(dockPanel);
     Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(2, 1);
-    Splitter1->setSizes({240, m_buttonBar->sizeHint().width(), kDesignedWidth - 240});
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({240, kDesignedWidth - 240});
     Splitter1->setChildrenCollapsible(false);
     setCentralWidget(Splitter1);
 
@@ -145,6 +152,8 @@ void TKavimo1::buildPager()
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
     m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);
     auto *lists = new ListsComponents(*this, m_context, *m_workspace, this);
+    // The tile menu's "Back" is the Lists page's wherever it is chosen.
+    connect(m_webPagesPage, &WebPagesPage::backRequested, lists->page(), &ListsPage::Back1Click);
 
     AdvOfficePager1->addItem(m_webPagesPage, QStringLiteral("Web Pages"));
     AdvOfficePager1->addItem(m_thumbnailsPage, QStringLiteral("ThumbNails"));

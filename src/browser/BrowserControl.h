@@ -60,6 +60,11 @@ public:
     virtual QString locationURL() const = 0;
     // A picture of the page as it is shown.
     virtual QImage picture() = 0;
+    using PictureCallback = std::function<void(const QImage &picture)>;
+    // A picture of the page as it is shown without the page's scroll bars, handed to
+    // done at once or once the control has measured them; not at all when the control
+    // is gone by then.
+    virtual void takePicture(PictureCallback done) { done(picture()); }
     // True when goBack (goForward) has a page to go to; historyChanged() tells when
     // that may have changed.
     virtual bool canGoBack() const = 0;

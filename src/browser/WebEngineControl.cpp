@@ -210,6 +210,37 @@ QImage WebEngineControl::picture()
     return m_view->grab().toImage();
 }
 
+void WebEngineControl::takePicture(PictureCallback done)
+{
+    // The engine draws the page's scroll bars into the view; the page tells how much of
+    // its viewport they take (in its own pixels), and that is cut off the grab. Asked in
+    // a world of its own, so that the page's scripts cannot change the answer.
+    static const QString script = QStringLiteral(
+        "(function() {"
+        "  var s = document.scrollingElement || document.documentElement;"
+        "  if (!s) return '';"
+        "  return JSON.stringify({across: window.innerWidth - s.clientWidth,"
+        "      down: window.innerHeight - s.clientHeight,"
+        "      rtl: getComputedStyle(s).direction === 'rtl'});"
+        "})()");
+    QPointer<WebEngineControl> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, done](const QVariant &result) {
+        if (!self)
+            return;
+        const QImage shown = self->picture();
+        const QJsonObject bars = QJsonDocument::fromJson(result.toString().toUtf8()).object();
+        const qreal scale = self->m_page->zoomFactor() * shown.devicePixelRatio();
+        const auto cut = [&](const char *bar, int whole) {
+            return qBound(0, qRound(bars.value(QLatin1String(bar)).toDouble() * scale), whole / 2);
+        };
+        const int across = cut("across", shown.width());
+        const int down = cut("down", shown.height());
+        // A right-to-left page has its vertical scroll bar on the left.
+        const int left = bars.value(QLatin1String("rtl")).toBool() ? across : 0;
+        done(shown.copy(left, 0, shown.width() - across, shown.height() - down));
+    });
+}
+
 // The engine's own Back and Forward know; asking the page's history instead would make
 // the engine set up the page before its first load, in a process of its own.
 bool WebEngineControl::canGoBack() const

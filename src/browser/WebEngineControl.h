@@ -28,6 +28,7 @@ public:
     QString locationName() const override;
     QString locationURL() const override;
     QImage picture() override;
+    void takePicture(PictureCallback done) override;
     bool canGoBack() const override;
     bool canGoForward() const override;
     bool isLoading() const override;

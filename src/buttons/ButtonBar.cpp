@@ -10,9 +10,7 @@
 
 #include <QAction>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -34,18 +32,20 @@ QString lineNumbers(const QList<int> &lines)
 
 ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, ButtonStore &store,
                      Prompter &prompter, QWidget *parent)
-    : QWidget(parent)
-    , AdvToolBar2(new QToolBar)
+    : QToolBar(parent)
     , m_frame(frame)
     , m_globals(globals)
     , m_store(store)
     , m_prompter(prompter)
 {
-    setObjectName(QStringLiteral("AdvDockPanel3"));
-    AdvToolBar2->setObjectName(QStringLiteral("AdvToolBar2"));
-    AdvToolBar2->setOrientation(Qt::Vertical);
-    AdvToolBar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    AdvToolBar2->setMovable(false);
+    setObjectName(QStringLiteral("AdvToolBar2"));
+    setWindowTitle(QStringLiteral("Web Page Buttons"));
+    setOrientation(Qt::Vertical);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The user may float the bar and dock it again at either side of the browser area.
+    setMovable(true);
+    setFloatable(true);
+    setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
     for (int n = 1; n <= ButtonStore::ButtonCount; ++n) {
         auto *button = new QToolButton;
         button->setObjectName(QStringLiteral("TButton%1").arg(n));
@@ -53,15 +53,10 @@ ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
         button->setFixedSize(23, 22);
         button->setEnabled(false);
         connect(button, &QToolButton::clicked, this, [this, n] { TButtonClick(n); });
-        AdvToolBar2->addWidget(button);
+        addWidget(button);
         m_buttons << button;
         m_urls << QString();
     }
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(AdvToolBar2);
-    // As wide as the buttons under the colour scheme's style sheet, which comes later.
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     hide();
 
     SetBtns = new TSetBtns1(frame, workspace, globals, store, prompter, this);
@@ -158,6 +153,6 @@ void ButtonBar::showAssignDialog()
 void ButtonBar::InitColors()
 {
     // The numbers fill the small buttons.
-    AdvToolBar2->setStyleSheet(ColourScheme::toolbarSheet(m_globals)
+    setStyleSheet(ColourScheme::toolbarSheet(m_globals)
                                + QLatin1String("QToolBar { spacing: 0px; } QToolButton { padding: 0px; margin: 0px 2px; }"));
 }

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "ui/ColourScheme.h"
+
 #include <QStringList>
-#include <QWidget>
+#include <QToolBar>
 
 class ButtonStore;
 class KavimoFrame;
 class Prompter;
-class QToolBar;
 class QToolButton;
 class TGlobals;
 class TSetBtns1;
 class Workspace;
 
-// The bar of the 34 page buttons (the dock beside the side panel) with the commands that
-// show, hide and fill it, and the dialog that assigns pages to the buttons. Each button
-// opens its page through OpenWebPage.
-class ButtonBar : public QWidget
+// The toolbar of the 34 page buttons (docked beside the side panel, or floated by the
+// user) with the commands that show, hide and fill it, and the dialog that assigns pages
+// to the buttons. Each button opens its page through OpenWebPage.
+class ButtonBar : public QToolBar, public SchemePainted
 {
     Q_OBJECT
 
@@ -40,14 +41,13 @@ public:
     // Shows the assign dialog without waiting for it.
     void showAssignDialog();
 
-    // Paints the buttons from the colour settings.
-    void InitColors();
+    // Paints the buttons from the colour settings, as the other toolbar buttons are.
+    void InitColors() override;
 
     // WebButtonURLs[N - 1] is the page of button N; empty when unassigned.
     const QStringList &WebButtonURLs() const { return m_urls; }
     QToolButton *button(int Index) const;
 
-    QToolBar *AdvToolBar2;
     TSetBtns1 *SetBtns;
 
 private:

@@ -24,7 +24,7 @@ TAbout1::TAbout1(KavimoFrame &frame, KavimoContext &context, QWidget *parent)
     , Label1(new QLabel(QStringLiteral("<b><big>Kavimo 5</big></b><br>A web browser for many windows at once,"
                                        " made with Qt by the Kavimo developers.")))
     , Label2(new QLabel(QStringLiteral("Kavimo Surfs the Internet using any Number of Windows. Create Lists"
-                                       " and run continously on a Timer. Create Thumbnails for Web Pages.")))
+                                       " and run continuously on a Timer. Create Thumbnails for Web Pages.")))
     , PlannerCalendar1(new MonthCalendar)
     , OKBtn1(DialogButtons::make("OKBtn1", QStringLiteral("OK"), QStringLiteral("Close About Window")))
     , CancelBtn(DialogButtons::make("CancelBtn", QStringLiteral("Cancel"), QString()))

@@ -86,6 +86,15 @@ ListTilesModel::ListTilesModel(ListStore &store, const QIcon &listPicture,
         if (showing(list))
             endRemoveRows();
     });
+    connect(&store, &ListStore::pageAboutToBeMoved, this,
+            [this, showing](int list, int from, int to) {
+                if (showing(list))
+                    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            });
+    connect(&store, &ListStore::pageMoved, this, [this, showing](int list) {
+        if (showing(list))
+            endMoveRows();
+    });
 }
 
 ListStore &ListTilesModel::store()
@@ -166,8 +175,9 @@ QVariant ListTilesModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags ListTilesModel::flags(const QModelIndex &index) const
 {
+    // Pages are dropped between pages, never onto one.
     if (!index.isValid())
-        return Qt::NoItemFlags;
+        return m_opened < 0 ? Qt::NoItemFlags : Qt::ItemIsDropEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
@@ -194,6 +204,35 @@ QMimeData *ListTilesModel::mimeData(const QModelIndexList &indexes) const
 Qt::DropActions ListTilesModel::supportedDragActions() const
 {
     return Qt::CopyAction;
+}
+
+Qt::DropActions ListTilesModel::supportedDropActions() const
+{
+    return Qt::MoveAction;
+}
+
+bool ListTilesModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int,
+                                     const QModelIndex &parent) const
+{
+    const std::optional<PageDrag> drag = PageDrag::read(data);
+    return m_opened >= 0 && !parent.isValid() && drag && drag->source == PageDrag::Source::ListPage;
+}
+
+bool ListTilesModel::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
+{
+    // A tile moved within the list moves by moveRows; nothing dropped is added.
+    return false;
+}
+
+bool ListTilesModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                              const QModelIndex &destinationParent, int destinationChild)
+{
+    if (m_opened < 0 || sourceParent.isValid() || destinationParent.isValid() || count != 1
+        || destinationChild == sourceRow || destinationChild == sourceRow + 1)
+        return false;
+    // destinationChild is the row the page goes before, counted before the move.
+    const int to = destinationChild > sourceRow ? destinationChild - 1 : destinationChild;
+    return m_store.movePage(m_opened, sourceRow, to);
 }
 
 void ListTilesModel::reset(int openedList)

@@ -8,7 +8,6 @@
 #include "ui/PageLabel.h"
 
 #include <QAction>
-#include <QDrag>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +20,7 @@
 ListsPage::ListsPage(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
                      QWidget *parent)
     : QWidget(parent)
-    , TileList2(new QListView)
+    , TileList2(new TileListView)
     , ListsLabel(PageLabel::make())
     , TListMainBtn(new QToolButton)
     , TListAddBtn(new QToolButton)
@@ -39,10 +38,6 @@ ListsPage::ListsPage(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Pr
     TileList2->setModel(m_model);
     TileList2->setToolTip(QStringLiteral("Double Click to show Web Sites for List. Right Click for "
                                          "Menu to go back or Start Drag of WebSite."));
-    TileList2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TileList2->setUniformItemSizes(true);
-    TileList2->setDragEnabled(true);
-    TileList2->setDragDropMode(QAbstractItemView::DragOnly);
     TileList2->setContextMenuPolicy(Qt::CustomContextMenu);
     TileList2->installEventFilter(this);
     connect(TileList2, &QListView::clicked, this, &ListsPage::TileList2Click);
@@ -133,12 +128,7 @@ void ListsPage::Back1Click()
 
 void ListsPage::StartDrag1Click()
 {
-    const QModelIndex index = TileList2->currentIndex();
-    if (!index.isValid())
-        return;
-    auto *drag = new QDrag(TileList2);
-    drag->setMimeData(m_model->mimeData({index}));
-    drag->exec(Qt::CopyAction);
+    TileList2->dragCurrentTile();
 }
 
 void ListsPage::DeleteWebPage1Click()

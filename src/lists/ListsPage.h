@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TileListView.h"
+
 #include <QWidget>
 
 class KavimoFrame;
@@ -7,15 +9,15 @@ class ListStore;
 class ListTilesModel;
 class Prompter;
 class QLabel;
-class QListView;
 class QMenu;
 class QModelIndex;
 class QToolButton;
 class TGlobals;
 
 // The Lists page of the side panel: a tile per web page list, or the pages of the list
-// the user opened; the popup menu to go back, drag a tile or delete a page; the buttons
-// that open the list dialogs. It also owns the toolbar's "Add to Current List".
+// the user opened, which are put in another order by dragging them within the list; the
+// popup menu to go back, drag a tile or delete a page; the buttons that open the list
+// dialogs. It also owns the toolbar's "Add to Current List".
 class ListsPage : public QWidget
 {
     Q_OBJECT
@@ -40,7 +42,7 @@ public:
     // The list tile last clicked or double-clicked.
     int OpenListIndex = 0;
 
-    QListView *TileList2;
+    TileListView *TileList2;
     QLabel *ListsLabel;
     QToolButton *TListMainBtn;
     QToolButton *TListAddBtn;

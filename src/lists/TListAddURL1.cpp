@@ -10,6 +10,7 @@
 #include "ui/PageDropFilter.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -72,8 +73,18 @@ TListAddURL1::TListAddURL1(KavimoFrame &frame, ListStore &store, TGlobals &globa
     connect(CancelBtn, &QPushButton::clicked, this, &TListAddURL1::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &TListAddURL1::HelpBtnClick);
 
+    // Said on the dialog too, not only in the hints: the pages come from the Favorites
+    // page, dragged into the lower pane.
+    const auto saying = [](const char *name, const QString &text) {
+        auto *label = new QLabel(text);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        return label;
+    };
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(saying("Label1", ListView1->toolTip()));
     layout->addWidget(ListView1);
+    layout->addWidget(saying("Label2", ListBox1->toolTip()));
     layout->addWidget(ListBox1, 1);
     layout->addSpacing(15);
     layout->addLayout(DialogButtons::row({OKBtn1, CancelBtn, HelpBtn}));

@@ -98,7 +98,11 @@ TListMain1::TListMain1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, 
     TreeView1->setHeaderHidden(true);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setUniformRowHeights(true);
+    // The fields follow the selection however it moves: a click, the keys, Find, or a
+    // delete that hands the selection to the next node. Fields that showed another list
+    // than the selected one would let Save bring a deleted list back.
     connect(TreeView1, &QTreeWidget::itemClicked, this, &TListMain1::ShowSelectedList);
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TListMain1::ShowSelectedList);
 
     auto *fields = new QVBoxLayout;
     const auto field = [&](QLineEdit *edit, const char *name, const char *caption, const char *hint,
@@ -186,14 +190,19 @@ void TListMain1::setRecord(QTreeWidgetItem *node, const QString &name, const QSt
     node->setData(0, IconPathRole, iconPath);
 }
 
-int TListMain1::selectedList() const
+QTreeWidgetItem *TListMain1::selectedListNode() const
 {
     const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
     if (selected.isEmpty())
-        return -1;
+        return nullptr;
     QTreeWidgetItem *node = selected.first();
-    // A page counts as its list for moving among the lists.
-    return TreeView1->indexOfTopLevelItem(node->parent() ? node->parent() : node);
+    // A page stands for its list.
+    return node->parent() ? node->parent() : node;
+}
+
+int TListMain1::selectedList() const
+{
+    return TreeView1->indexOfTopLevelItem(selectedListNode());
 }
 
 void TListMain1::selectList(int node)
@@ -204,13 +213,12 @@ void TListMain1::selectList(int node)
 
 void TListMain1::ShowSelectedList()
 {
-    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
-    if (selected.isEmpty() || selected.first()->parent())
-        return;
-    const QTreeWidgetItem *node = selected.first();
-    Text1->setText(node->data(0, NameRole).toString());
-    Text2->setText(node->data(0, DescriptionRole).toString());
-    Text3->setText(node->data(0, IconPathRole).toString());
+    // With nothing selected (the last list deleted) the fields are emptied, so that
+    // Save cannot bring back a list that is gone.
+    const QTreeWidgetItem *node = selectedListNode();
+    Text1->setText(node ? node->data(0, NameRole).toString() : QString());
+    Text2->setText(node ? node->data(0, DescriptionRole).toString() : QString());
+    Text3->setText(node ? node->data(0, IconPathRole).toString() : QString());
     m_savedTexts[0] = Text1->text();
     m_savedTexts[1] = Text2->text();
     m_savedTexts[2] = Text3->text();
@@ -264,12 +272,16 @@ void TListMain1::TAddBtnClick()
 
 void TListMain1::TDeleteBtnClick()
 {
-    if (!m_prompter.question(QStringLiteral("Do You want to Delete the Web Page List - ") + Text1->text()
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    if (selected.isEmpty())
+        return;
+    // The question names the list the node belongs to, not a name typed since.
+    const QString name = selectedListNode()->data(0, NameRole).toString();
+    if (!m_prompter.question(QStringLiteral("Do You want to Delete the Web Page List - ") + name
                              + QStringLiteral(" ?")))
         return;
-    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
-    if (!selected.isEmpty())
-        delete selected.first();
+    // The tree hands the selection on to a neighbour, and the fields follow it.
+    delete selected.first();
     m_changed = true;
 }
 
@@ -301,6 +313,8 @@ void TListMain1::TSaveBtnClick()
     }
     setRecord(node, name, description, iconPath);
     m_changed = true;
+    // The list saved is the one the fields show, so it is the one selected.
+    TreeView1->setCurrentItem(node);
 }
 
 void TListMain1::TCancelBtnClick()

@@ -85,6 +85,7 @@ private:
     void FillTree();
     void selectList(int node);
     int selectedList() const;
+    QTreeWidgetItem *selectedListNode() const;
     QIcon nodePicture(const QString &iconPath);
     void setRecord(QTreeWidgetItem *node, const QString &name, const QString &description,
                    const QString &iconPath);

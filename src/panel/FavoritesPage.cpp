@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -73,13 +74,15 @@ FavoritesPage::FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &pr
     PTShellList1->setShowGrid(false);
     PTShellList1->setWordWrap(false);
     PTShellList1->verticalHeader()->hide();
-    PTShellList1->verticalHeader()->setDefaultSectionSize(PTShellList1->fontMetrics().height() + 6);
     PTShellList1->horizontalHeader()->setHighlightSections(false);
     // The name and the type; size and date say little of a favorite in a narrow panel.
+    // The name takes the room; the type gets what it needs, up to a third (fitColumns).
     PTShellList1->horizontalHeader()->setSectionResizeMode(FavoritesModel::NameColumn, QHeaderView::Stretch);
-    PTShellList1->horizontalHeader()->setSectionResizeMode(FavoritesModel::TypeColumn, QHeaderView::ResizeToContents);
+    PTShellList1->horizontalHeader()->setSectionResizeMode(FavoritesModel::TypeColumn, QHeaderView::Fixed);
     PTShellList1->hideColumn(FavoritesModel::SizeColumn);
     PTShellList1->hideColumn(FavoritesModel::DateColumn);
+    PTShellList1->installEventFilter(this);
+    PTShellList1->viewport()->installEventFilter(this);
     connect(PTShellList1, &QTableView::clicked, this, &FavoritesPage::PTShellList1Click);
     connect(PTShellList1, &QTableView::doubleClicked, this, &FavoritesPage::PTShellList1DblClick);
 
@@ -93,9 +96,34 @@ FavoritesPage::FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &pr
         connect(add, &QAction::triggered, this, &FavoritesPage::TAddFavBtnClick);
     }
     showFolder(m_home);
+    fitColumns();
 }
 
 FavoritesPage::~FavoritesPage() = default;
+
+void FavoritesPage::fitColumns()
+{
+    // Rows as high as the list's font. The type column wide enough for the type texts of
+    // favorites and folders, but never more than a third of the list, so that a large
+    // font leaves the names room.
+    const QFontMetrics metrics(PTShellList1->font());
+    PTShellList1->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+    const int margins = 2 * PTShellList1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, PTShellList1) + 8;
+    const int wanted = std::max({metrics.horizontalAdvance(FavoritesModel::ShortcutType),
+                                 metrics.horizontalAdvance(FavoritesModel::FolderType),
+                                 PTShellList1->horizontalHeader()->sectionSizeHint(FavoritesModel::TypeColumn)})
+        + margins;
+    PTShellList1->horizontalHeader()->resizeSection(FavoritesModel::TypeColumn,
+                                                    std::min(wanted, PTShellList1->viewport()->width() / 3));
+}
+
+bool FavoritesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == PTShellList1 && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        || (watched == PTShellList1->viewport() && event->type() == QEvent::Resize))
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
 
 void FavoritesPage::showFolder(const QString &folder)
 {
@@ -105,6 +133,9 @@ void FavoritesPage::showFolder(const QString &folder)
         return;
     if (!QFileInfo(path).isDir())
         return;
+    // The heading named an item of the folder shown until now.
+    if (path != m_shown)
+        Label1->clear();
     m_shown = path;
     // The model watches the folder it is rooted at, so new favorites show at once.
     PTShellList1->setRootIndex(m_model->setRootPath(path));

@@ -58,7 +58,12 @@ public:
     QToolButton *FavAddFldrBtn;
     QTableView *PTShellList1;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitColumns();
+
     KavimoFrame &m_frame;
     TGlobals &m_globals;
     Prompter &m_prompter;

@@ -12,7 +12,7 @@ TWebPict1::TWebPict1(QWidget *parent)
     , ImageEnDBView1(new QLabel)
 {
     setObjectName(QStringLiteral("TWebPict1"));
-    setWindowTitle(QStringLiteral("Wen Page as Picture"));
+    setWindowTitle(QStringLiteral("Web Page as Picture"));
     setModal(false);
     ImageEnDBView1->setObjectName(QStringLiteral("ImageEnDBView1"));
     ImageEnDBView1->setAlignment(Qt::AlignLeft | Qt::AlignTop);

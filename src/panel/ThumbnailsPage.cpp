@@ -10,12 +10,14 @@
 #include "panel/ThumbnailDelegate.h"
 #include "panel/ThumbnailModel.h"
 #include "panel/store/ThumbnailStore.h"
+#include "ui/ShownText.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,9 +109,13 @@ void ThumbnailsPage::InitColors()
     m_delegate->setThumbnailSize(size);
     ImageEnMView1->setIconSize(size);
     ImageEnMView1->setGridSize(m_delegate->cellSize(ImageEnMView1->fontMetrics()) + QSize(4, 4));
+    // Behind the pictures, a shade lighter than their frames. Said in a style sheet too:
+    // the side panel's sheet would otherwise have the view painted black.
+    const QColor behind = colour(&TGlobals::ThumbnailColor).lighter(115);
     QPalette viewPalette = ImageEnMView1->palette();
-    viewPalette.setColor(QPalette::Base, colour(&TGlobals::ThumbnailColor).lighter(115));
+    viewPalette.setColor(QPalette::Base, behind);
     ImageEnMView1->setPalette(viewPalette);
+    ImageEnMView1->setStyleSheet(QStringLiteral("QListView { background: %1; }").arg(behind.name(QColor::HexRgb)));
     m_model->setThumbnailSize(size, ImageEnMView1->devicePixelRatioF());
     fitCache();
     ImageEnMView1->viewport()->update();
@@ -146,10 +152,20 @@ qint64 ThumbnailsPage::selectedId() const
 void ThumbnailsPage::CapturePage(TChildWin1 *window)
 {
     BrowserControl *control = window->control();
+    // The page as it was when the user asked, while the picture is taken.
     const QString title = control->locationName();
+    const QString address = control->locationURL();
+    QPointer<ThumbnailsPage> self(this);
+    control->takePicture([self, title, address](const QImage &picture) {
+        if (self)
+            self->keepPicture(title, address, picture);
+    });
+}
+
+void ThumbnailsPage::keepPicture(const QString &title, const QString &address, QImage picture)
+{
     // The page as the window shows it, in the screen's own pixels: any window at any
     // place and size gives its own page, whatever covers it on the screen.
-    QImage picture = control->picture();
     const qreal ratio = picture.devicePixelRatio();
     picture = picture.convertToFormat(QImage::Format_RGB32);
     picture.setDotsPerMeterX(qRound(TWebPict1::DotsPerMeterAtRatio1 * ratio));
@@ -165,7 +181,7 @@ void ThumbnailsPage::CapturePage(TChildWin1 *window)
     ThumbnailRecord record;
     record.PictureName = ThumbnailStore::ThumbnailName(title);
     record.PictFileName = m_globals.ProgramFolder + QLatin1String("/Temp/") + record.PictureName + QLatin1String(".Jpg");
-    record.PictPathName = control->locationURL();
+    record.PictPathName = address;
     record.PictDesc = title;
     record.PictSearch1 = title;
     record.DateCreated = m_clock.now();
@@ -191,7 +207,15 @@ void ThumbnailsPage::ViewAsPicture1Click()
 void ThumbnailsPage::DeleteThumbNail1Click()
 {
     const qint64 id = selectedId();
-    if (!id || !m_prompter.question(QStringLiteral("Do You want to Delete the Picture for the Web page ?")))
+    if (!id)
+        return;
+    // The question names the page, by its title or, without one, its address.
+    const QModelIndex index = m_model->indexOfId(id);
+    QString page = index.data(ThumbnailModel::TitleRole).toString().trimmed();
+    if (page.isEmpty())
+        page = index.data(ThumbnailModel::AddressRole).toString();
+    if (!m_prompter.question(QStringLiteral("Do You want to Delete the Picture for the Web page - ")
+                             + ShownText::shorten(page) + QStringLiteral(" ?")))
         return;
     const int row = m_store.rowOf(id);
     if (!m_store.remove(id) || m_model->rowCount() == 0)

@@ -8,6 +8,7 @@ class Clock;
 class KavimoFrame;
 class Prompter;
 class QAction;
+class QImage;
 class QListView;
 class QMenu;
 class TChildWin1;
@@ -31,7 +32,8 @@ public:
     // Fills the page from the database and selects the first picture (the one that
     // was selected, when it is still there).
     void LoadThumbnails();
-    // Takes the picture of window's page as it is shown and keeps it as a new record.
+    // Takes the picture of window's page as it is shown, without its scroll bars, and
+    // keeps it as a new record (once the window has the picture ready).
     void CapturePage(TChildWin1 *window);
     // Takes the thumbnail size and colours from the settings.
     void InitColors() override;
@@ -69,6 +71,8 @@ protected:
 
 private:
     void select(qint64 id);
+    // Keeps the picture of a page as a new record and selects it.
+    void keepPicture(const QString &title, const QString &address, QImage picture);
     void fitCache();
 
     KavimoFrame &m_frame;

@@ -46,9 +46,10 @@ QString buttonFaceRules(const TGlobals &G, const QString &selector)
     return QStringLiteral("%1 { background: %2; color: %3; font-weight: %4; border: 1px solid %5;"
                           " border-radius: 3px; padding: 1px 4px; margin: 1px; }"
                           "%1:hover { border-color: %3; }"
-                          "%1:disabled { color: %5; }")
+                          "%1:disabled { %6 }")
         .arg(selector, CS::face(G, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo),
-             CS::css(G, &TGlobals::ButtonTextColor), CS::weight(G), CS::css(G, &TGlobals::ButtonColorTo));
+             CS::css(G, &TGlobals::ButtonTextColor), CS::weight(G), CS::css(G, &TGlobals::ButtonColorTo),
+             CS::disabledButton(G, &TGlobals::ButtonTextColor, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo));
 }
 
 // A tree or list of the side panel (Favorites, OffLine, History): the list box colours,
@@ -140,6 +141,12 @@ void SchemePainter::ApplyColourScheme(const FrameParts &parts, KavimoFrame &wind
     for (QToolBar *bar : frame.findChildren<QToolBar *>(QString(), Qt::FindDirectChildrenOnly))
         bar->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: none; color: %2; }").arg(toolbar, buttonText)
                            + buttonFaceRules(G, QStringLiteral("QToolBar > QToolButton")));
+    // A toolbar that paints itself (the page buttons, docked or floated, shown or not) is
+    // asked to, so that its buttons change with the others.
+    for (QToolBar *bar : frame.findChildren<QToolBar *>()) {
+        if (auto *painted = dynamic_cast<SchemePainted *>(bar))
+            painted->InitColors();
+    }
 
     const QString menuText = CS::css(G, &TGlobals::ToolbarTextColor);
     const QString menuRules = QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2);"

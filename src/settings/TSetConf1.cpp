@@ -218,9 +218,9 @@ QWidget *TSetConf1::buildOptionsPage()
     TWidth1 = namedEdit("TWidth1", "Enter ThumbNail Width");
     for (QLineEdit *edit : {Text1, Text4, Text5, Text6, Text2, Text3})
         edit->installEventFilter(this);
-    // Room for a size as the option file writes it, " 2.50000000000000E+0000".
+    // Room for a size with a few decimals, such as "2.75".
     for (QLineEdit *edit : {THeight1, TWidth1})
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0 2.50000000000000E+0000")) + 12);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.000000")) + 12);
     for (QLineEdit *edit : {Text1, Text4, Text5, Text6})
         edit->setToolTip(QStringLiteral("Double Click to View the Web Page"));
     CHKBTNS = namedCheck("CHKBTNS", "Display Web Page Buttons on Start Up.");
@@ -322,8 +322,8 @@ void TSetConf1::FormShow()
     Text6->setText(G.StartPage4);
     Text2->setText(G.SearchPage);
     Text3->setText(G.MainWindowPicture);
-    THeight1->setText(TGlobals::RealText(G.ThumbnailHeightCm));
-    TWidth1->setText(TGlobals::RealText(G.ThumbnailWidthCm));
+    THeight1->setText(sizeText(G.ThumbnailHeightCm));
+    TWidth1->setText(sizeText(G.ThumbnailWidthCm));
     for (QLineEdit *edit : {Text1, Text4, Text5, Text6, Text2, Text3, THeight1, TWidth1})
         edit->setCursorPosition(0);
     CHKBTNS->setChecked(G.ShowButtonsAtStart);
@@ -427,6 +427,12 @@ void TSetConf1::Text3DblClick()
     Text3->setText(path);
 }
 
+QString TSetConf1::sizeText(double centimetres)
+{
+    // Shown as a person writes it ("2.5"); Options.INI keeps its own 23-character form.
+    return QLocale::c().toString(centimetres, 'g', 15);
+}
+
 bool TSetConf1::readThumbnailSize(QLineEdit *edit, const QString &what, double current, double &size)
 {
     bool ok = false;
@@ -439,8 +445,8 @@ bool TSetConf1::readThumbnailSize(QLineEdit *edit, const QString &what, double c
         return true;
     m_context.prompter.information(QStringLiteral("The ThumbNail %1 must be a number from 0.5 to 5.0 cm."
                                                   " It stays %2 cm.")
-                                       .arg(what, QLocale::c().toString(current)));
-    edit->setText(TGlobals::RealText(current));
+                                       .arg(what, sizeText(current)));
+    edit->setText(sizeText(current));
     PageControl1->setCurrentWidget(OptionsPage);
     edit->setFocus();
     edit->selectAll();

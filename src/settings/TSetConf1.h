@@ -87,6 +87,8 @@ private:
     void Text7DblClick();
     void Text3DblClick();
     QLineEdit *editWithFocus() const;
+    // A thumbnail size as its field shows it.
+    static QString sizeText(double centimetres);
     // The size in a thumbnail field, or nothing (after telling the user) when it is not
     // a number from 0.5 to 5.0.
     bool readThumbnailSize(QLineEdit *edit, const QString &what, double current, double &size);

@@ -55,6 +55,47 @@ QString ColourScheme::face(const TGlobals &G, Field from, Field to)
         .arg(css(G, from), css(G, to));
 }
 
+namespace {
+
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+QColor mix(const QColor &a, const QColor &b, double share)
+{
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * share),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * share),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * share));
+}
+
+} // namespace
+
+double ColourScheme::contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QString ColourScheme::disabledButton(const TGlobals &G, Field text, Field faceFrom, Field faceTo)
+{
+    constexpr double Readable = 4.5;
+    const QColor ink = colour(G, text);
+    const QColor face = mix(colour(G, faceFrom), colour(G, faceTo), 0.5);
+    // From halfway towards the text, a tenth at a time; the text itself at the end.
+    QColor greyed = ink;
+    for (int tenths = 5; tenths > 0; --tenths) {
+        const QColor candidate = mix(ink, face, tenths / 10.0);
+        if (contrast(candidate, face) >= Readable) {
+            greyed = candidate;
+            break;
+        }
+    }
+    return QStringLiteral("background: %1; color: %2;").arg(face.name(QColor::HexRgb), greyed.name(QColor::HexRgb));
+}
+
 QString ColourScheme::weight(const TGlobals &G)
 {
     return G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal");
@@ -81,9 +122,10 @@ QString ColourScheme::toolbarSheet(const TGlobals &G)
                           "QToolButton { background: %2; color: %3; font-weight: %4;"
                           " border: 1px solid %5; border-radius: 3px; padding: 1px 4px; margin: 1px; }"
                           "QToolButton:hover { border-color: %3; }"
-                          "QToolButton:disabled { color: %5; }")
+                          "QToolButton:disabled { %6 }")
         .arg(css(G, &TGlobals::MainWindowColor), face(G, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo),
-             css(G, &TGlobals::ButtonTextColor), weight(G), css(G, &TGlobals::ButtonColorTo));
+             css(G, &TGlobals::ButtonTextColor), weight(G), css(G, &TGlobals::ButtonColorTo),
+             disabledButton(G, &TGlobals::ButtonTextColor, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo));
 }
 
 QString ColourScheme::dialogSheet(const TGlobals &G, const QString &objectName)

@@ -32,6 +32,14 @@ public:
     // A glossy face: from one setting to another in the upper half, and again in the
     // lower half.
     static QString face(const TGlobals &globals, Field from, Field to);
+    // The colours of a disabled button whose face runs from one setting to another, as
+    // style sheet declarations: a flat face halfway between the two, and text halfway
+    // from the button text to that face, or nearer the text where that is needed to
+    // keep it readable (a contrast of 4.5 to 1).
+    static QString disabledButton(const TGlobals &globals, Field text, Field faceFrom, Field faceTo);
+    // The contrast of two colours as the web's accessibility rules measure it, from 1
+    // (the same lightness) to 21 (black on white).
+    static double contrast(const QColor &a, const QColor &b);
     // "bold" or "normal", as BoldText says.
     static QString weight(const TGlobals &globals);
     // The program font (FontName, FontSize), bold when asked.

@@ -2,6 +2,7 @@
 #include "TestRegistry.h"
 
 #include "app/HistoryModel.h"
+#include "ui/PageDrag.h"
 #include "ui/ShownText.h"
 #include "app/store/HistoryStore.h"
 #include "common/LineFile.h"
@@ -9,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -644,6 +646,37 @@ private slots:
         QVERIFY(QString::fromLatin1(entry).startsWith(drawn.chopped(1)));
         QCOMPARE(HistoryStore::addressOfNode(page.data(Qt::EditRole).toString()).trimmed(),
                  QStringLiteral("http://a.example/"));
+    }
+
+    // A dragged entry carries the address double click opens, however long the entry.
+    void dragsCarryTheWholeAddress_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("address");
+        const QString longPath = QStringLiteral("http://a.example/") + QString(400, QLatin1Char('p'));
+        QTest::newRow("a usual entry") << "Home" << "http://a.example/";
+        QTest::newRow("a long title") << QString(400, QLatin1Char('t')) << "http://a.example/";
+        QTest::newRow("a long address") << "Home" << longPath;
+    }
+
+    void dragsCarryTheWholeAddress()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, address);
+        HistoryStore store;
+        CheckedModel checked(store);
+        const QString entry = title + QStringLiteral(" - ") + address + QStringLiteral(" - 12/10/26 10:11:12");
+        QVERIFY(store.LoadHistory(historyFile("## 12/10/26\r\n" + entry.toLatin1() + "\r\n")));
+        const std::unique_ptr<QMimeData> data(checked.model.mimeData({checked.model.indexOf(0, 0)}));
+        QVERIFY(data);
+        QCOMPARE(data->text(), address);
+        const std::optional<PageDrag> drag = PageDrag::read(data.get());
+        QVERIFY(drag);
+        QCOMPARE(drag->source, PageDrag::Source::HistoryEntry);
+        QCOMPARE(drag->texts, QStringList{address});
+        // A day names no page.
+        const std::unique_ptr<QMimeData> day(checked.model.mimeData({checked.model.indexOf(0)}));
+        QCOMPARE(PageDrag::read(day.get())->texts, QStringList{QString()});
     }
 };
 

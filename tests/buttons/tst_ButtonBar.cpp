@@ -6,16 +6,21 @@
 #include "FrameFixture.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
+#include "browser/Workspace.h"
 #include "buttons/ButtonBar.h"
 #include "buttons/TSetBtns1.h"
 #include "buttons/store/ButtonStore.h"
 #include "common/LineFile.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBox>
 #include <QToolButton>
 
 namespace {
@@ -158,6 +163,45 @@ private slots:
         QVERIFY(bar->button(2)->isEnabled());
         QCOMPARE(bar->button(2)->toolTip(), QStringLiteral("http://two.example/"));
         QVERIFY(fixture.prompter.errors.isEmpty());
+    }
+
+    // The bar docks between the side panel and the browser windows; the user floats it
+    // by its handle, and it still shows and hides with the toggle.
+    void theBarCanBeFloated()
+    {
+        FrameFixture fixture(FrameFixture::Engine::Fake);
+        fixture.writeOptions({QStringLiteral("http://start.example/")});
+        TKavimo1 &frame = fixture.start();
+        ButtonBar *bar = frame.buttonBar();
+        frame.action(QStringLiteral("TToggleBtn"))->trigger();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->isMovable() && bar->isFloatable());
+        auto *dock = qobject_cast<QMainWindow *>(bar->parentWidget());
+        QVERIFY(dock);
+        QCOMPARE(dock->toolBarArea(bar), Qt::LeftToolBarArea);
+        const int left = bar->mapTo(&frame, QPoint(0, 0)).x();
+        QVERIFY(left >= frame.AdvOfficePager1->mapTo(&frame, QPoint(frame.AdvOfficePager1->width(), 0)).x());
+        QVERIFY(left + bar->width() <= frame.workspace()->mapTo(&frame, QPoint(0, 0)).x());
+
+        // Dragged by its handle, away from the edges where it docks.
+        const QPoint handle(bar->width() / 2, 3);
+        const QPoint start = bar->mapToGlobal(handle);
+        QTest::mousePress(bar, Qt::LeftButton, {}, handle);
+        for (const QPoint step : {QPoint(12, 12), QPoint(150, 120), QPoint(300, 200)}) {
+            QMouseEvent move(QEvent::MouseMove, bar->mapFromGlobal(start + step), start + step, Qt::LeftButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(bar, &move);
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, bar->mapFromGlobal(start + QPoint(300, 200)),
+                            start + QPoint(300, 200), Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(bar, &release);
+        QTRY_VERIFY(bar->isFloating());
+        QVERIFY(bar->isVisible());
+        QTest::mouseClick(bar->button(1), Qt::LeftButton); // disabled: nothing
+        frame.action(QStringLiteral("TToggleBtn"))->trigger();
+        QVERIFY(!bar->isVisible());
+        frame.action(QStringLiteral("TToggleBtn"))->trigger();
+        QVERIFY(bar->isVisible() && bar->isFloating());
     }
 
     void theBarIsHiddenAtStartWithoutTheOption()

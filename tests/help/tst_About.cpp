@@ -39,7 +39,7 @@ private slots:
         QCOMPARE(about->windowTitle(), QStringLiteral("About Kavimo"));
         QVERIFY(about->Label1->text().contains(QLatin1String("Kavimo 5")));
         QCOMPARE(about->Label2->text(), QStringLiteral("Kavimo Surfs the Internet using any Number of Windows. Create Lists"
-                                                        " and run continously on a Timer. Create Thumbnails for Web Pages."));
+                                                        " and run continuously on a Timer. Create Thumbnails for Web Pages."));
         MonthCalendar *calendar = about->PlannerCalendar1;
         QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 12));
         const QStringList headings{"Wk", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -102,6 +103,21 @@ private slots:
         s.dialog.ListView1->setCurrentRow(1);
         QVERIFY(s.pageBox().isEmpty());
         QCOMPARE(s.dialog.windowTitle(), QStringLiteral("Add Web Pages to Web Page Play List - ") + s.store.listName(1));
+    }
+
+    // The dialog says where the pages come from, above the pane they are dropped into.
+    void theDialogSaysFavoritesAreDraggedIntoTheLowerPane()
+    {
+        Setup s;
+        s.dialog.show();
+        auto *lower = s.dialog.findChild<QLabel *>(QStringLiteral("Label2"));
+        QVERIFY(lower && lower->isVisible());
+        QCOMPARE(lower->text(), QStringLiteral("Drag Favorite Web Sites on to Bottom List to Add URLs to List Selected Above"));
+        QVERIFY(lower->geometry().top() >= s.dialog.ListView1->geometry().bottom());
+        QVERIFY(lower->geometry().bottom() <= s.dialog.ListBox1->geometry().top());
+        auto *upper = s.dialog.findChild<QLabel *>(QStringLiteral("Label1"));
+        QVERIFY(upper && upper->isVisible());
+        QCOMPARE(upper->text(), QStringLiteral("Select Web Page List to Add Pages."));
     }
 
     void droppedFavoritesAreAddedOnce()

@@ -342,24 +342,103 @@ private slots:
     {
         QTest::addColumn<QString>("letters");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("nothing: the first node") << "" << "News - Daily papers";
-        QTest::newRow("any case") << "dASH" << "Dash-Board - Gauges";
-        QTest::newRow("a list before its pages") << "n" << "News - Daily papers";
-        QTest::newRow("a page") << "HTTP://P" << "http://paper.example/";
-        QTest::newRow("no match: no change") << "zzz" << "Sport - Scores";
+        QTest::addColumn<QString>("fields"); // the list the fields show
+        QTest::newRow("nothing: the first node") << "" << "News - Daily papers" << "News";
+        QTest::newRow("any case") << "dASH" << "Dash-Board - Gauges" << "Dash-Board";
+        QTest::newRow("a list before its pages") << "n" << "News - Daily papers" << "News";
+        QTest::newRow("a page: its list") << "HTTP://P" << "http://paper.example/" << "News";
+        QTest::newRow("no match: no change") << "zzz" << "Sport - Scores" << "Sport";
     }
 
     void find()
     {
         QFETCH(QString, letters);
         QFETCH(QString, selected);
+        QFETCH(QString, fields);
         Setup s;
         s.dialog->TNextBtnClick();
         s.find->Text1->setText(letters);
         s.find->OKBtn1Click();
         QCOMPARE(s.selected(), selected);
-        // The fields follow a click in the tree, not the search.
-        QCOMPARE(s.dialog->Text1->text(), QStringLiteral("Sport"));
+        // The fields show the list found, so Save and Cancel work on it.
+        QCOMPARE(s.dialog->Text1->text(), fields);
+        s.dialog->Text1->setText(QStringLiteral("typed"));
+        s.dialog->TCancelBtnClick();
+        QCOMPARE(s.dialog->Text1->text(), fields);
+    }
+
+    // After a delete the tree selects a neighbour; the fields show it, and Save stores
+    // it rather than bringing the deleted list back.
+    void deleteShowsTheListNowSelected_data()
+    {
+        QTest::addColumn<QString>("button"); // selects the list to delete
+        QTest::addColumn<QString>("shown");  // the list selected and shown afterwards
+        QTest::addColumn<QStringList>("tree");
+        QTest::newRow("the first: the next") << "TFirstBtn" << "Sport"
+                                             << QStringList{"L Sport - Scores", "L Dash-Board - Gauges",
+                                                            "P http://gauges.example/"};
+        QTest::newRow("the last: the one before") << "TLastBtn" << "Sport" << Stored.mid(0, 5);
+    }
+
+    void deleteShowsTheListNowSelected()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, tree);
+        Setup s;
+        s.dialog->findChild<QToolButton *>(button)->click();
+        s.dialog->TDeleteBtnClick();
+        QCOMPARE(s.selected(), s.store->title(s.store->findList(shown)));
+        QCOMPARE(s.dialog->Text1->text(), shown);
+        QCOMPARE(s.dialog->Text2->text(), s.store->lists().at(s.store->findList(shown)).description);
+        s.dialog->Text2->setText(QStringLiteral("Edited"));
+        s.dialog->TSaveBtnClick();
+        s.dialog->close();
+        QStringList edited = tree;
+        edited.replaceInStrings(QRegularExpression(QStringLiteral("^L Sport - .*")), QStringLiteral("L Sport - Edited"));
+        QCOMPARE(treeOf(*s.store), edited);
+    }
+
+    void deletingEveryListEmptiesTheFields()
+    {
+        Setup s;
+        for (int i = 0; i < 3; ++i)
+            s.dialog->TDeleteBtnClick();
+        QCOMPARE(s.dialog->TreeView1->topLevelItemCount(), 0);
+        QCOMPARE(s.dialog->Text1->text(), QString());
+        QCOMPARE(s.dialog->Text2->text(), QString());
+        QCOMPARE(s.dialog->Text3->text(), QString());
+        // Nothing left to delete: nothing is asked.
+        s.dialog->TDeleteBtnClick();
+        QCOMPARE(s.prompter.questions.size(), 3);
+    }
+
+    // The question names the list that goes, not a name typed into the fields.
+    void deleteNamesTheSelectedList()
+    {
+        Setup s;
+        s.dialog->TNextBtnClick();
+        s.dialog->TAddBtnClick();
+        s.prompter.answer = false;
+        s.dialog->TDeleteBtnClick();
+        QCOMPARE(s.prompter.questions, QStringList{"Do You want to Delete the Web Page List - Sport ?"});
+    }
+
+    void saveSelectsTheListSaved()
+    {
+        Setup s;
+        s.dialog->TAddBtnClick();
+        s.dialog->Text2->setText(QStringLiteral("Fresh"));
+        s.dialog->TSaveBtnClick();
+        QCOMPARE(s.selected(), QStringLiteral("New List 8 - Fresh"));
+        s.prompter.answer = false;
+        s.dialog->TDeleteBtnClick();
+        QCOMPARE(s.prompter.questions, QStringList{"Do You want to Delete the Web Page List - New List 8 ?"});
+        // Saving an existing list by name selects that list.
+        s.fields(QStringLiteral("sport"), QStringLiteral("Games"));
+        s.dialog->TSaveBtnClick();
+        QCOMPARE(s.selected(), QStringLiteral("sport - Games"));
+        QCOMPARE(s.dialog->Text1->text(), QStringLiteral("sport"));
     }
 
     void clickInTheFindFieldSearches()

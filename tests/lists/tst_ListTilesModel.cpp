@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -237,6 +238,65 @@ private slots:
             QCOMPARE(tile.data(ListTilesModel::AddressRole).toString(),
                      openedAfter < 0 ? QString() : rows.at(row));
         }
+    }
+
+    // A page tile dragged within the open list moves its page in the store, which counts
+    // as a change; the lists themselves keep the order of the list file.
+    void movingPagesReordersTheOpenList_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("before"); // the row it is dropped before, counted before the move
+        QTest::addColumn<QStringList>("order");
+        const QStringList pages{"http://a/", "http://b/", "http://c/"};
+        QTest::newRow("first to the end") << 0 << 3 << QStringList{"http://b/", "http://c/", "http://a/"};
+        QTest::newRow("last to the front") << 2 << 0 << QStringList{"http://c/", "http://a/", "http://b/"};
+        QTest::newRow("middle down one") << 1 << 3 << QStringList{"http://a/", "http://c/", "http://b/"};
+        QTest::newRow("onto itself") << 1 << 1 << pages;
+        QTest::newRow("just after itself") << 1 << 2 << pages;
+        QTest::newRow("past the end") << 0 << 4 << pages;
+    }
+
+    void movingPagesReordersTheOpenList()
+    {
+        QFETCH(int, from);
+        QFETCH(int, before);
+        QFETCH(QStringList, order);
+        ListTilesModel &model = *m_model;
+        const QStringList pages{"http://a/", "http://b/", "http://c/"};
+        QVERIFY(m_store->setPages(0, pages));
+        QVERIFY(model.openList(0));
+        QVERIFY(model.canDropMimeData(std::unique_ptr<QMimeData>(model.mimeData({model.index(from)})).get(),
+                                      Qt::MoveAction, before, 0, {}));
+        QCOMPARE(model.flags({}), Qt::ItemIsDropEnabled);
+        QSignalSpy changed(m_store.get(), &ListStore::changed);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        const QPersistentModelIndex dragged = model.index(from);
+
+        QCOMPARE(model.moveRow({}, from, {}, before), order != pages);
+        QCOMPARE(rowsOf(model), order);
+        QCOMPARE(m_store->lists().at(0).pages, order);
+        QCOMPARE(changed.size(), order != pages ? 1 : 0);
+        QCOMPARE(moved.size(), order != pages ? 1 : 0);
+        // The tile moved with its page.
+        QCOMPARE(dragged.data().toString(), pages.at(from));
+        QCOMPARE(dragged.data(ListTilesModel::PageRole).toInt(), dragged.row());
+    }
+
+    void listsAndForeignDropsDoNotMove()
+    {
+        ListTilesModel &model = *m_model;
+        QCOMPARE(model.flags({}), Qt::NoItemFlags);
+        const std::unique_ptr<QMimeData> list(model.mimeData({model.index(0)}));
+        QVERIFY(!model.canDropMimeData(list.get(), Qt::MoveAction, 2, 0, {}));
+        QVERIFY(!model.moveRow({}, 0, {}, 2));
+        QCOMPARE(rowsOf(model), ListRows);
+
+        QVERIFY(model.openList(0));
+        QMimeData text;
+        text.setText(QStringLiteral("http://elsewhere/"));
+        QVERIFY(!model.canDropMimeData(&text, Qt::MoveAction, 0, 0, {}));
+        QVERIFY(!model.dropMimeData(list.get(), Qt::MoveAction, 0, 0, {}));
+        QCOMPARE(rowsOf(model), (QStringList{"http://a/", "http://b/"}));
     }
 };
 

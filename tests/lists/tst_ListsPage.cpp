@@ -11,6 +11,7 @@
 #include "lists/ListTilesModel.h"
 #include "lists/ListsPage.h"
 #include "lists/store/ListStore.h"
+#include "panel/WebPagesPage.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -271,6 +272,32 @@ private slots:
         QCOMPARE(readBytes(f.folder() + QStringLiteral("/WebPageListDtl.Ini")),
                  Details.left(Details.indexOf("Dash")) + "News|@|http://surfed.example/\r\n"
                      + "Dash-Board|@|http://gauges.example/\r\n");
+    }
+
+    // Pages are put in another order by dragging them within the open list; the order is
+    // a change, written when the program closes. The Web Pages page's "Back" returns this
+    // page to the lists.
+    void movedPagesAreWrittenAtExit()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        QVERIFY(write(f.folder(), Lists, Details));
+        TKavimo1 &frame = f.start();
+        auto *page = frame.findChild<ListsPage *>();
+        QCOMPARE(page->TileList2->dragDropMode(), QAbstractItemView::InternalMove);
+        QCOMPARE(page->TileList2->defaultDropAction(), Qt::MoveAction);
+        page->TileList2DblClick(page->model()->index(0, 0));
+        QVERIFY(page->model()->moveRow({}, 2, {}, 0));
+        QCOMPARE(rowsOf(*page->model()),
+                 (QStringList{"http://third.example/", "http://news.example/", "http://paper.example/"}));
+        QVERIFY(f.globals.ListsChanged);
+
+        frame.webPagesPage()->PopupMenu1->findChild<QAction *>(QStringLiteral("Back1"))->trigger();
+        QCOMPARE(page->model()->openedList(), -1);
+        frame.close();
+        QCOMPARE(readBytes(f.folder() + QStringLiteral("/WebPageListDtl.Ini")),
+                 QByteArray("News|@|http://third.example/\r\nNews|@|http://news.example/\r\n"
+                            "News|@|http://paper.example/\r\nDash-Board|@|http://gauges.example/\r\n"));
     }
 };
 

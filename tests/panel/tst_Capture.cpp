@@ -91,6 +91,9 @@ private slots:
     void initTestCase()
     {
         m_server.addHtml(QStringLiteral("/block.html"), QStringLiteral("Block Page"), BlockBody);
+        m_server.addHtml(QStringLiteral("/tall.html"), QStringLiteral("Tall Page"),
+                         QStringLiteral("<style>html, body { margin: 0; background: #00ff00; }</style>"
+                                        "<div style=\"width: 3000px; height: 3000px\"></div>"));
         QVERIFY(m_server.start());
     }
 
@@ -120,9 +123,9 @@ private slots:
             QVERIFY(capture->isEnabled());
             QTest::mouseClick(capture, Qt::LeftButton);
 
-            QCOMPARE(frame.AdvOfficePager1->currentWidget(), frame.thumbnailsPage());
             ThumbnailModel *model = frame.thumbnailsPage()->model();
-            QCOMPARE(model->rowCount(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1, kLoadTimeout);
+            QCOMPARE(frame.AdvOfficePager1->currentWidget(), frame.thumbnailsPage());
             QCOMPARE(model->index(0).data().toString(), QStringLiteral("Block Page"));
             QVERIFY(model->index(0).data(Qt::DecorationRole).isValid());
             QVERIFY(f.globals.ThumbnailsChanged);
@@ -162,6 +165,43 @@ private slots:
         QCOMPARE(again.prompter.errors, QStringList());
     }
 
+    // A page larger than its window shows scroll bars; its picture is the page alone.
+    void thePictureLeavesOutThePagesScrollBars()
+    {
+        QTemporaryDir folder;
+        FrameFixture f(FrameFixture::Engine::Real, folder.path());
+        f.writeOptions({page(QStringLiteral("/tall.html"))});
+        TKavimo1 &frame = f.start();
+        QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().size(), 1, kLoadTimeout);
+        TChildWin1 *window = frame.browserWindows().constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Tall Page"), kLoadTimeout);
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        sub->showNormal();
+        sub->setGeometry(QRect(0, 0, 420, 360));
+        BrowserControl *control = window->control();
+        const qreal ratio = control->devicePixelRatioF();
+        // Drawn at its size, the green page with the engine's scroll bars at its edges.
+        QImage shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = control->picture()).size() == control->size() * ratio
+                                     && near(shown.pixel(shown.width() / 2, shown.height() / 2), Qt::green)
+                                     && !near(shown.pixel(shown.width() - 3, shown.height() / 2), Qt::green),
+                                 kLoadTimeout);
+
+        QTest::mouseClick(window->button(QStringLiteral("CaptureBtn")), Qt::LeftButton);
+        ThumbnailsPage *thumbnails = frame.thumbnailsPage();
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnails->model()->rowCount(), 1, kLoadTimeout);
+        const QImage stored = QImage::fromData(thumbnails->model()->store().picture(thumbnails->selectedId()), "JPG");
+        QVERIFY(stored.width() < shown.width() && stored.height() < shown.height());
+        QVERIFY(stored.width() > shown.width() - 40 * ratio && stored.height() > shown.height() - 40 * ratio);
+        for (int step = 1; step < 8; ++step) {
+            const int x = stored.width() * step / 8;
+            const int y = stored.height() * step / 8;
+            QVERIFY2(near(stored.pixel(stored.width() - 2, y), Qt::green), qPrintable(QString::number(y)));
+            QVERIFY2(near(stored.pixel(x, stored.height() - 2), Qt::green), qPrintable(QString::number(x)));
+        }
+        QCOMPARE(f.prompter.errors, QStringList());
+    }
+
     void aDamagedDatabaseIsToldOnceAndLeftAlone()
     {
         QTemporaryDir folder;
@@ -178,7 +218,7 @@ private slots:
         for (int n = 0; n < 2; ++n)
             QTest::mouseClick(browser->button(QStringLiteral("CaptureBtn")), Qt::LeftButton);
         ThumbnailsPage *thumbnails = f.frame().thumbnailsPage();
-        QCOMPARE(thumbnails->model()->rowCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(thumbnails->model()->rowCount(), 2, kLoadTimeout);
         QVERIFY(thumbnails->model()->index(1).data(Qt::DecorationRole).isValid());
         thumbnails->Refresh1->trigger();
         QCOMPARE(thumbnails->model()->rowCount(), 2);

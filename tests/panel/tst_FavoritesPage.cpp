@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -102,6 +103,57 @@ private slots:
         QCOMPARE(s.page->Label1->text(), QStringLiteral("Daily"));
         s.page->PTShellList1Click(folder);
         QCOMPARE(s.page->Label1->text(), QStringLiteral("Sites"));
+    }
+
+    // After a change of font the name keeps the room; the type takes what it needs, up
+    // to a third of the list.
+    void theNameTakesTheRoom_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("width");
+        QTest::newRow("usual font, panel width") << 9 << 240;
+        QTest::newRow("large font, panel width") << 20 << 240;
+        QTest::newRow("large font, wide panel") << 20 << 700;
+    }
+
+    void theNameTakesTheRoom()
+    {
+        QFETCH(int, points);
+        QFETCH(int, width);
+        Setup s;
+        QVERIFY(s.item(QStringLiteral("Search.url")).isValid());
+        QFont font = s.page->PTShellList1->font();
+        font.setPointSize(points);
+        s.page->PTShellList1->setFont(font); // as the colour scheme sets the program font
+        s.page->resize(width, 400);
+        QTRY_COMPARE(s.page->PTShellList1->width(), width - 6);
+        const QHeaderView *header = s.page->PTShellList1->horizontalHeader();
+        const int list = s.page->PTShellList1->viewport()->width();
+        const int name = header->sectionSize(FavoritesModel::NameColumn);
+        const int type = header->sectionSize(FavoritesModel::TypeColumn);
+        QVERIFY2(type <= list / 3, qPrintable(QStringLiteral("type %1 of %2").arg(type).arg(list)));
+        QVERIFY2(name >= list - type - 1, qPrintable(QStringLiteral("name %1 of %2").arg(name).arg(list)));
+        // Where there is room, the type shows whole.
+        const int typeText = QFontMetrics(font).horizontalAdvance(FavoritesModel::ShortcutType);
+        if (list / 3 > typeText + 12)
+            QVERIFY2(type >= typeText, qPrintable(QStringLiteral("type %1, text %2").arg(type).arg(typeText)));
+    }
+
+    // The heading names the item clicked in the folder shown, and goes with that folder.
+    void theHeadingGoesWithItsFolder()
+    {
+        Setup s;
+        const QModelIndex news = s.item(QStringLiteral("News"));
+        s.page->PTShellList1Click(news);
+        QCOMPARE(s.page->Label1->text(), QStringLiteral("News"));
+        s.page->PTShellList1DblClick(news);
+        QCOMPARE(s.page->Label1->text(), QString());
+        s.page->FavHomeBtnClick();
+        QCOMPARE(s.page->Label1->text(), QString());
+        s.page->PTShellList1Click(s.item(QStringLiteral("Search.url")));
+        QCOMPARE(s.page->Label1->text(), QStringLiteral("Search"));
+        s.page->FavHomeBtnClick(); // the same folder: the heading stays
+        QCOMPARE(s.page->Label1->text(), QStringLiteral("Search"));
     }
 
     void gridLinesFollowTheOption()

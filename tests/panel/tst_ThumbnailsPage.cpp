@@ -284,7 +284,7 @@ private slots:
             QTest::keyClick(s.page.ImageEnMView1, Qt::Key_Delete);
         else
             s.page.DeleteThumbNail1->trigger();
-        QCOMPARE(s.prompter.questions, QStringList{"Do You want to Delete the Picture for the Web page ?"});
+        QCOMPARE(s.prompter.questions, QStringList{"Do You want to Delete the Picture for the Web page - Two ?"});
         const QStringList expected = answer ? QStringList{"One", "Three"} : QStringList{"One", "Two", "Three"};
         QCOMPARE(s.names(), expected);
         QCOMPARE(s.page.selectedId(), answer ? three : two);
@@ -293,6 +293,20 @@ private slots:
         ThumbnailStore reread(again);
         QVERIFY(reread.load());
         QCOMPARE(reread.records().size(), expected.size());
+    }
+
+    // A picture of a page without a title is named by its address.
+    void deleteNamesAnUntitledPageByItsAddress()
+    {
+        Setup s;
+        ThumbnailRecord record;
+        record.PictPathName = QStringLiteral("http://untitled.example/");
+        s.store.add(record, jpegOf(pagePicture(QSize(40, 30))));
+        s.page.LoadThumbnails();
+        s.prompter.answer = false;
+        s.page.DeleteThumbNail1->trigger();
+        QCOMPARE(s.prompter.questions,
+                 QStringList{"Do You want to Delete the Picture for the Web page - http://untitled.example/ ?"});
     }
 
     void refreshReadsWhatOthersAdded()
@@ -320,7 +334,7 @@ private slots:
     {
         Setup s;
         TWebPict1 *window = s.page.WebPict1();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Wen Page as Picture"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Web Page as Picture"));
         QVERIFY(!window->isVisible());
         QVERIFY(!window->isModal());
         const qint64 id = s.add(QStringLiteral("Big"), jpegOf(pagePicture(QSize(1200, 900))));

@@ -10,10 +10,15 @@
 #include "ui/PageDrag.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 
@@ -31,6 +36,7 @@ class TestWebPagesPage : public QObject
         Setup() { page.show(); }
 
         QModelIndex tile(int row) const { return workspace.tiles()->index(row, 0); }
+        QAction *popup(const char *name) const { return page.PopupMenu1->findChild<QAction *>(QLatin1String(name)); }
 
         QStringList tiles() const
         {
@@ -152,6 +158,46 @@ private slots:
         QCOMPARE(s.tabs(), QStringList{QStringLiteral("A")});
         QTRY_VERIFY(b.isNull());
         QCOMPARE(s.workspace.browserWindows().size(), 1);
+    }
+
+    // A right click selects a tile and opens the tile menu the Lists page has too.
+    void rightClickOpensTheTileMenu()
+    {
+        Setup s;
+        s.open(QStringLiteral("A"), QStringLiteral("http://a.example/"));
+        TChildWin1 *b = s.open(QStringLiteral("B"), QStringLiteral("http://b.example/"));
+        s.page.TileList1Click(s.tile(0));
+        QStringList items;
+        for (QAction *action : s.page.PopupMenu1->actions())
+            items << action->text();
+        QCOMPARE(items, (QStringList{"Back", "Start Drag to Select URL Tile.", "Delete Web Page from List"}));
+        QVERIFY(!s.popup("DeleteWebPage1")->isEnabled()); // no list to delete from here
+
+        const QPoint at = s.page.TileList1->visualRect(s.tile(1)).center();
+        QTest::mousePress(s.page.TileList1->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(s.page.TileList1->viewport(), Qt::RightButton, {}, at);
+        QCOMPARE(s.page.TileList1->currentIndex().row(), 1);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, s.page.TileList1->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(s.page.TileList1->viewport(), &menu);
+        QTRY_VERIFY(s.page.PopupMenu1->isVisible());
+        s.page.PopupMenu1->hide();
+
+        // Start Drag drags the selected tile, its window with it.
+        s.popup("StartDrag1")->trigger();
+        auto *drag = s.page.TileList1->findChild<QDrag *>();
+        QVERIFY(drag);
+        const std::optional<PageDrag> page = PageDrag::read(drag->mimeData());
+        QVERIFY(page);
+        QCOMPARE(page->texts, QStringList{QStringLiteral("B")});
+        QCOMPARE(page->window, PageDrag::windowKey(b));
+    }
+
+    void backIsTheListsPages()
+    {
+        Setup s;
+        QSignalSpy back(&s.page, &WebPagesPage::backRequested);
+        s.popup("Back1")->trigger();
+        QCOMPARE(back.size(), 1);
     }
 
     void aDraggedTileCarriesItsWindow()

@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 #include "app/HistoryPage.h"
 #include "browser/AddressBox.h"
+#include "buttons/ButtonBar.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
 #include "panel/ThumbnailsPage.h"
@@ -14,11 +15,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolBox>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -82,6 +85,52 @@ private slots:
         G.SetDefaultColors();
         G.MainWindowTextColor = value;
         QCOMPARE(ColourScheme::colour(G, &TGlobals::MainWindowTextColor), painted);
+    }
+
+    // A disabled button is flat, halfway between its face colours, with text that can be
+    // read on it and still looks unlike the enabled text where the colours allow.
+    void disabledButtonsCanBeRead_data()
+    {
+        QTest::addColumn<qint32>("from");
+        QTest::addColumn<qint32>("to");
+        QTest::addColumn<qint32>("text");
+        QTest::addColumn<bool>("greyed"); // false: only the text itself is readable
+        QTest::newRow("white to grey, black text") << qint32(0xFFFFFF) << qint32(0x808080) << qint32(0) << true;
+        QTest::newRow("silver to grey, black text") << qint32(0xC0C0C0) << qint32(0x808080) << qint32(0) << true;
+        QTest::newRow("navy to black, white text") << qint32(0x800000) << qint32(0) << qint32(0xFFFFFF) << true;
+        QTest::newRow("grey text on grey") << qint32(0x909090) << qint32(0x707070) << qint32(0x808080) << false;
+    }
+
+    void disabledButtonsCanBeRead()
+    {
+        QFETCH(qint32, from);
+        QFETCH(qint32, to);
+        QFETCH(qint32, text);
+        QFETCH(bool, greyed);
+        TGlobals G;
+        G.SetDefaultColors();
+        G.ButtonColor = from;
+        G.ButtonColorTo = to;
+        G.ButtonTextColor = text;
+        const QString rules = ColourScheme::disabledButton(G, &TGlobals::ButtonTextColor, &TGlobals::ButtonColor,
+                                                           &TGlobals::ButtonColorTo);
+        const QRegularExpressionMatch match
+            = QRegularExpression(QStringLiteral("^background: (#[0-9a-f]{6}); color: (#[0-9a-f]{6});$")).match(rules);
+        QVERIFY2(match.hasMatch(), qPrintable(rules));
+        const QColor face(match.captured(1));
+        const QColor shown(match.captured(2));
+        const QColor ink = ColourScheme::colour(G, &TGlobals::ButtonTextColor);
+        const QColor a = ColourScheme::colour(G, &TGlobals::ButtonColor);
+        const QColor b = ColourScheme::colour(G, &TGlobals::ButtonColorTo);
+        QVERIFY(qAbs(face.red() - (a.red() + b.red()) / 2) <= 1 && qAbs(face.green() - (a.green() + b.green()) / 2) <= 1);
+        if (greyed) {
+            QVERIFY2(ColourScheme::contrast(shown, face) >= 4.5, qPrintable(rules));
+            QVERIFY2(shown != ink, qPrintable(rules));
+        } else {
+            QCOMPARE(shown, ink);
+        }
+        // The toolbars take these rules for their disabled buttons.
+        QVERIFY(ColourScheme::toolbarSheet(G).contains(QStringLiteral(":disabled { ") + rules));
     }
 
     void thumbnailPixels_data()
@@ -150,7 +199,55 @@ private slots:
         QVERIFY(tree.contains(QLatin1String("#0f0e0d")));
         QVERIFY(tree.contains(QLatin1String("#1e1d1c")));
         // The ThumbNails page paints itself from the thumbnail colours.
-        QCOMPARE(frame.thumbnailsPage()->ImageEnMView1->palette().color(QPalette::Base), QColor(0x1b, 0x1a, 0x19).lighter(115));
+        QCOMPARE(frame.thumbnailsPage()->ImageEnMView1->palette().color(QPalette::Base).rgba(),
+                 QColor(0x1b, 0x1a, 0x19).lighter(115).rgba());
+    }
+
+    // The page buttons change with the other toolbar buttons, shown or hidden.
+    void pageButtonsRepaintWithTheOthers()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({QStringLiteral("http://a.example/")});
+        TKavimo1 &frame = f.start();
+        ButtonBar *bar = frame.buttonBar();
+        QVERIFY(bar->isHidden());
+        TGlobals &G = f.globals;
+        G.ButtonColor = 0x131415;
+        G.ButtonColorTo = 0x232425;
+        G.ButtonTextColor = 0x161718;
+        G.BoldText = true;
+        frame.ApplyColourScheme();
+        const QString sheet = bar->styleSheet();
+        for (const char *colour : {"#151413", "#252423", "#181716"})
+            QVERIFY2(sheet.contains(QLatin1String(colour)), colour);
+        QVERIFY(sheet.contains(QLatin1String("font-weight: bold")));
+        bar->SetWebButton(1, QStringLiteral("http://one.example/"));
+        bar->show();
+        const QImage face = bar->button(1)->grab().toImage();
+        const QRgb top = face.pixel(face.width() / 2, 3);
+        QVERIFY2(qAbs(qRed(top) - 0x15) < 12 && qAbs(qGreen(top) - 0x14) < 12 && qAbs(qBlue(top) - 0x13) < 12,
+                 qPrintable(QColor(top).name()));
+    }
+
+    // The ThumbNails page in the side panel stands on the thumbnail colour, not black.
+    void theThumbnailsPageTakesTheThumbnailColour()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({QStringLiteral("http://a.example/")});
+        TKavimo1 &frame = f.start();
+        f.globals.ThumbnailColor = 0x406080;
+        frame.ApplyColourScheme();
+        frame.AdvOfficePager1->setCurrentWidget(frame.thumbnailsPage());
+        QWidget *view = frame.thumbnailsPage()->ImageEnMView1->viewport();
+        QTRY_VERIFY(view->isVisible() && view->height() > 20);
+        const QImage shown = view->grab().toImage();
+        const QColor expected = QColor(0x80, 0x60, 0x40).lighter(115);
+        for (const QPoint at : {QPoint(shown.width() - 5, shown.height() - 5), QPoint(5, shown.height() - 5)}) {
+            const QColor pixel = shown.pixelColor(at);
+            QVERIFY2(qAbs(pixel.red() - expected.red()) < 6 && qAbs(pixel.green() - expected.green()) < 6
+                         && qAbs(pixel.blue() - expected.blue()) < 6,
+                     qPrintable(pixel.name()));
+        }
     }
 
     void fontBoldAndThumbnails()

@@ -173,7 +173,7 @@ private slots:
         TSetConf1 *dialog = open(frame, "SetOptions1");
         QVERIFY(dialog);
         QCOMPARE(dialog->Text1->text(), QStringLiteral("http://a.example/"));
-        QCOMPARE(dialog->THeight1->text(), QStringLiteral(" 2.50000000000000E+0000"));
+        QCOMPARE(dialog->THeight1->text(), QStringLiteral("2.5"));
         dialog->Text1->setText(QStringLiteral("http://one.example/"));
         dialog->Text5->setText(QStringLiteral(" http://three.example/ "));
         dialog->Text2->setText(QStringLiteral("http://search.example/"));
@@ -232,10 +232,42 @@ private slots:
         QCOMPARE(f.prompter.informations.size(), 1);
         QVERIFY(f.prompter.informations.constFirst().contains(QLatin1String("0.5 to 5.0 cm")));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(edit->text(), QStringLiteral(" 2.50000000000000E+0000"));
+        QCOMPARE(edit->text(), QStringLiteral("2.5"));
         QCOMPARE(f.globals.ThumbnailHeightCm, 2.5);
         QCOMPARE(f.globals.ThumbnailWidthCm, 2.5);
         QCOMPARE(f.globals.StartPage1, QStringLiteral("http://a.example/"));
+    }
+
+    // The fields show a size as a number; Options.INI keeps its own form.
+    void thumbnailSizeShowsAsANumber_data()
+    {
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("the default") << 2.5 << "2.5" << " 2.50000000000000E+0000";
+        QTest::newRow("whole") << 1.0 << "1" << " 1.00000000000000E+0000";
+        QTest::newRow("two decimals") << 0.75 << "0.75" << " 7.50000000000000E-0001";
+        QTest::newRow("no exact binary form") << 3.3 << "3.3" << " 3.30000000000000E+0000";
+    }
+
+    void thumbnailSizeShowsAsANumber()
+    {
+        QFETCH(double, size);
+        QFETCH(QString, shown);
+        QFETCH(QString, kept);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({QStringLiteral("http://a.example/")});
+        TKavimo1 &frame = f.start();
+        f.globals.ThumbnailWidthCm = size;
+        TSetConf1 *dialog = open(frame, "SetOptions1");
+        QCOMPARE(dialog->TWidth1->text(), shown);
+        QCOMPARE(dialog->THeight1->text(), QStringLiteral("2.5"));
+        QTest::mouseClick(dialog->OKBtn1, Qt::LeftButton);
+        QCOMPARE(f.globals.ThumbnailWidthCm, size);
+        frame.close();
+        const QStringList options = LineFile::read(f.folder() + QStringLiteral("/Options.INI"));
+        QVERIFY2(options.contains(kept), qPrintable(options.join(QLatin1Char('|'))));
+        QVERIFY(options.contains(QStringLiteral(" 2.50000000000000E+0000")));
     }
 
     void thumbnailSizeInRange_data()

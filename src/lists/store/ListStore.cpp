@@ -385,6 +385,22 @@ bool ListStore::setPages(int list, const QStringList &pages)
     return true;
 }
 
+bool ListStore::movePage(int list, int from, int to)
+{
+    if (!isList(list))
+        return false;
+    const qsizetype pages = m_lists.at(list).pages.size();
+    if (from < 0 || from >= pages || to < 0 || to >= pages)
+        return false;
+    if (from == to)
+        return true;
+    emit pageAboutToBeMoved(list, from, to);
+    m_lists[list].pages.move(from, to);
+    emit pageMoved(list, from, to);
+    emit changed();
+    return true;
+}
+
 bool ListStore::isList(int list) const
 {
     return list >= 0 && list < m_lists.size();

@@ -122,6 +122,9 @@ public:
     bool removePage(int list, int page);
     // Replaces the pages of a list.
     bool setPages(int list, const QStringList &pages);
+    // Moves a page of a list so that it stands at position to (counted in the list as
+    // it is after the move). False when either is out of range.
+    bool movePage(int list, int from, int to);
 
 signals:
     // The lists or their pages were changed by the user: the files are out of date.
@@ -143,6 +146,8 @@ signals:
     void pageInserted(int list, int page);
     void pageAboutToBeRemoved(int list, int page);
     void pageRemoved(int list, int page);
+    void pageAboutToBeMoved(int list, int from, int to);
+    void pageMoved(int list, int from, int to);
 
 private:
     bool isList(int list) const;
