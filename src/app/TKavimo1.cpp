@@ -141,7 +141,7 @@ void TKavimo1::buildPager()
 
     m_webPagesPage = new WebPagesPage(*m_workspace);
     m_favoritesPage = new FavoritesPage(*this, m_globals, m_context.prompter, m_context.paths.favorites());
-    new FavoritesTransfer(*this, *m_favoritesPage, m_context.prompter, this);
+    new FavoritesTransfer(*this, *m_favoritesPage, m_globals, m_context.prompter, this);
     m_offlinePage = new OfflinePage(*this, m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
     m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);

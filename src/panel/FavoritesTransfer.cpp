@@ -7,6 +7,7 @@
 #include "panel/store/BookmarkFile.h"
 #include "panel/store/FavoritesExport.h"
 #include "panel/store/FavoritesImport.h"
+#include "ui/ColourScheme.h"
 #include "ui/FileDropFilter.h"
 
 #include <QAction>
@@ -37,10 +38,12 @@ void count(const Bookmark &folder, int &links, int &folders)
 
 } // namespace
 
-FavoritesTransfer::FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, Prompter &prompter, QObject *parent)
+FavoritesTransfer::FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, const TGlobals &globals,
+                                     Prompter &prompter, QObject *parent)
     : QObject(parent)
     , PopupMenu(new QMenu(&page))
     , m_page(page)
+    , m_globals(globals)
     , m_prompter(prompter)
     , m_steps(new QTimer(this))
 {
@@ -199,6 +202,7 @@ bool FavoritesTransfer::importFile(const QString &path, const QString &folder)
     m_progress->setObjectName(QStringLiteral("ImportProgress"));
     m_progress->setWindowTitle(QStringLiteral("Kavimo"));
     m_progress->setWindowModality(Qt::WindowModal);
+    ColourScheme::paintDialog(*m_progress, m_globals);
     // Small files are done before a bar could show.
     m_progress->setMinimumDuration(500);
     m_progress->setAutoClose(false);

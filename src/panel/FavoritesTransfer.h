@@ -11,6 +11,7 @@ class Prompter;
 class QMenu;
 class QProgressDialog;
 class QTimer;
+class TGlobals;
 struct Bookmark;
 
 // Bookmarks in and out of the Favorites: "Import Favorites…" and "Export Favorites…" of
@@ -25,7 +26,8 @@ public:
     // The links imported between two looks at the user's clicks.
     static constexpr int LinksPerStep = 200;
 
-    FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, Prompter &prompter, QObject *parent = nullptr);
+    FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, const TGlobals &globals, Prompter &prompter,
+                      QObject *parent = nullptr);
     ~FavoritesTransfer() override;
 
     // File menu: a file into the Favorites folder; the whole Favorites tree into a file.
@@ -62,6 +64,7 @@ private:
     void end(bool stopped);
 
     FavoritesPage &m_page;
+    const TGlobals &m_globals;
     Prompter &m_prompter;
     std::unique_ptr<Bookmark> m_root;
     std::unique_ptr<FavoritesImport> m_import;

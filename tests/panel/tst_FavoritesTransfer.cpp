@@ -68,7 +68,7 @@ class TestFavoritesTransfer : public QObject
         TGlobals globals;
         ScriptedPrompter prompter;
         FavoritesPage page{frame, globals, prompter, home};
-        FavoritesTransfer transfer{frame, page, prompter};
+        FavoritesTransfer transfer{frame, page, globals, prompter};
 
         Setup()
         {
