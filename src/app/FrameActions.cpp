@@ -64,6 +64,8 @@ const std::initializer_list<Menu> Menus = {
     {"File1", "&File", {
         {"NewWindow1", "&New Window", "", QKeySequence(Qt::CTRL | Qt::Key_N), QStyle::SP_CustomBase, nullptr},
         {"OpenFile1", "&Open File", "", QKeySequence(Qt::CTRL | Qt::Key_O), QStyle::SP_CustomBase, nullptr},
+        {"ImportFavorites1", "&Import Favorites…", "", None, QStyle::SP_CustomBase, nullptr},
+        {"ExportFavorites1", "E&xport Favorites…", "", None, QStyle::SP_CustomBase, nullptr},
         {nullptr, "", "", None, QStyle::SP_CustomBase, nullptr},
         {"Exit1", "Exit", "", QKeySequence(Qt::Key_F12), QStyle::SP_CustomBase, nullptr}}},
     {"Edit1", "&Edit", {
@@ -75,6 +77,8 @@ const std::initializer_list<Menu> Menus = {
         {"AddWebPages1", "Add Web Pages to a List", "", None, QStyle::SP_CustomBase, nullptr},
         {"RunList1", "Run Web Page List", "", None, QStyle::SP_CustomBase, nullptr},
         {"AutoCollect1", "Auto Collect Web Pages per List", "", None, QStyle::SP_CustomBase, nullptr},
+        {"ImportList1", "Import List…", "", None, QStyle::SP_CustomBase, nullptr},
+        {"ExportList1", "Export List…", "", None, QStyle::SP_CustomBase, nullptr},
         {"AssignWebPagesToButtons1", "Assign Web Pages To Buttons", "", None, QStyle::SP_CustomBase, nullptr}}},
     {"EMail1", "E&mail", {
         {"ReceiveEMail1", "Receive EMail", "", QKeySequence(Qt::CTRL | Qt::Key_R), QStyle::SP_CustomBase, nullptr},
@@ -101,7 +105,7 @@ FrameActions::FrameActions(const QString &bmpsFolder, QStyle *style, QObject *pa
     : QObject(parent)
 {
     const auto make = [&](const Command &command) {
-        auto *action = new QAction(QLatin1String(command.caption), this);
+        auto *action = new QAction(QString::fromUtf8(command.caption), this);
         action->setObjectName(QLatin1String(command.name));
         if (*command.hint)
             action->setToolTip(QLatin1String(command.hint));

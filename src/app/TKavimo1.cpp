@@ -17,6 +17,7 @@
 #include "lists/TListAddURL1.h"
 #include "lists/store/ListStore.h"
 #include "panel/FavoritesPage.h"
+#include "panel/FavoritesTransfer.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
 #include "panel/ThumbnailsPage.h"
@@ -148,6 +149,7 @@ void TKavimo1::buildPager()
 
     m_webPagesPage = new WebPagesPage(*m_workspace);
     m_favoritesPage = new FavoritesPage(*this, m_globals, m_context.prompter, m_context.paths.favorites());
+    new FavoritesTransfer(*this, *m_favoritesPage, m_globals, m_context.prompter, this);
     m_offlinePage = new OfflinePage(*this, m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
     m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);

@@ -3,6 +3,7 @@
 #include "app/store/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
+#include "lists/ListTransfer.h"
 #include "lists/TFindList1.h"
 #include "lists/TListAuto1.h"
 #include "lists/TListMain1.h"
@@ -40,6 +41,7 @@ ListsComponents::ListsComponents(KavimoFrame &frame, KavimoContext &context, Wor
     , m_listRun(new TListRun1(frame, context.globals, context.lists, frameWindow))
     , m_listAuto(new TListAuto1(frame, context.globals, context.lists, context.prompter, frameWindow))
 {
+    new ListTransfer(frame, *m_page, context.lists, context.globals, context.prompter, this);
     openWith(frame, "CreateList1", m_listMain);
     openWith(frame, "RunList1", m_listRun);
     openWith(frame, "AutoCollect1", m_listAuto);
