@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -67,7 +66,6 @@ signals:
 
 private:
     void accept(QLocalSocket *socket);
-    void read(QLocalSocket *socket);
     QStringList withinRate(const QStringList &addresses);
 
     QString m_base; // the lock's path without its suffix
