@@ -1,7 +1,6 @@
 #include "app/SingleInstance.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -23,8 +22,6 @@ namespace {
 const QByteArray Head = QByteArrayLiteral("KAVIMO-OPEN 1\n");
 const QByteArray Answer = QByteArrayLiteral("OK\n");
 constexpr int ConnectMs = 2000;
-// The running program may be busy starting up, opening its start pages, before it reads.
-constexpr int AnswerMs = 10000;
 // A sender that stops halfway through its message is not waited for longer.
 constexpr int ReadMs = 5000;
 
@@ -142,16 +139,14 @@ bool SingleInstance::acquire(const QStringList &addresses, bool *reached)
         running.connectToServer(socket);
         if (!running.waitForConnected(ConnectMs))
             return false;
+        // Written and gone: the running program reads it when its event loop next turns,
+        // which may be after this process has ended.
         running.write(message(addresses.mid(0, MaxAddresses)));
         while (running.bytesToWrite() > 0 && running.waitForBytesWritten(ConnectMs)) {
         }
-        QByteArray answer;
-        const QDeadlineTimer deadline(AnswerMs);
-        while (!answer.contains('\n') && running.waitForReadyRead(int(deadline.remainingTime())))
-            answer += running.readAll();
-        answer += running.readAll();
         if (reached)
-            *reached = answer == Answer;
+            *reached = running.bytesToWrite() == 0;
+        running.disconnectFromServer();
         return false;
     }
     m_fd = fd;
@@ -179,30 +174,42 @@ void SingleInstance::accept(QLocalSocket *socket)
         socket->abort();
         socket->deleteLater();
     });
-    auto received = std::make_shared<QByteArray>();
-    const auto read = [this, socket, received] {
-        if (socket->state() != QLocalSocket::ConnectedState)
+    struct Reading
+    {
+        QByteArray bytes;
+        bool done = false;
+    };
+    auto reading = std::make_shared<Reading>();
+    // Also run once the sender has hung up: what it wrote is still there to read.
+    const auto read = [this, socket, reading] {
+        if (reading->done)
             return;
-        *received += socket->read(MaxMessageBytes + 1 - received->size());
-        const qsizetype end = received->indexOf("\n\n");
-        const std::optional<QStringList> addresses
-            = received->size() > MaxMessageBytes || end < 0 ? std::nullopt : readMessage(received->left(end + 2));
+        reading->bytes += socket->read(MaxMessageBytes + 1 - reading->bytes.size());
+        const bool connected = socket->state() == QLocalSocket::ConnectedState;
+        const qsizetype end = reading->bytes.indexOf("\n\n");
+        if (end < 0 && reading->bytes.size() <= MaxMessageBytes && connected)
+            return; // more to come
+        reading->done = true;
+        const std::optional<QStringList> addresses = reading->bytes.size() > MaxMessageBytes || end < 0
+            ? std::nullopt
+            : readMessage(reading->bytes.left(end + 2));
         if (!addresses) {
             // Too long, or not a message: dropped, and nothing waits for the rest.
-            if (received->size() > MaxMessageBytes || end >= 0) {
-                socket->abort();
-                socket->deleteLater();
-            }
+            socket->abort();
+            socket->deleteLater();
             return;
         }
-        socket->write(Answer);
-        socket->disconnectFromServer();
+        if (connected) {
+            socket->write(Answer);
+            socket->disconnectFromServer();
+        }
         const QStringList open = withinRate(*addresses);
         if (!open.isEmpty())
             emit openRequested(open);
         emit comeForward();
     };
     connect(socket, &QLocalSocket::readyRead, this, read);
+    connect(socket, &QLocalSocket::disconnected, this, read);
     read();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,7 +21,8 @@ class QLocalSocket;
 // socket can send, so the running program trusts nothing it reads: it answers only its
 // own user, drops a message that is too long, has too many addresses or is not a message
 // at all, opens at most MaxOpensPerSecond windows a second this way, and hands every
-// address to the same refusals as a typed one.
+// address to the same refusals as a typed one. A sender still listening is answered "OK"
+// once its message has been taken.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -39,9 +39,9 @@ public:
 
     // Takes the data folder for this process: true when it has it (also when no lock can
     // be made at all, so the program still starts). False when another Kavimo runs on it:
-    // that one is handed addresses (at most MaxAddresses) and asked to come forward;
-    // *reached (when given) tells whether it answered. Nothing is written either way but
-    // the lock file itself.
+    // that one is handed addresses (at most MaxAddresses) and asked to come forward, and
+    // this one does not wait for it to read them; *reached (when given) tells whether the
+    // message was handed over. Nothing is written either way but the lock file itself.
     bool acquire(const QStringList &addresses = QStringList(), bool *reached = nullptr);
 
     // The lock file and the socket for dataFolder in runtimeFolder.
@@ -67,7 +67,6 @@ signals:
 
 private:
     void accept(QLocalSocket *socket);
-    void read(QLocalSocket *socket);
     QStringList withinRate(const QStringList &addresses);
 
     QString m_base; // the lock's path without its suffix
