@@ -298,7 +298,7 @@ void Workspace::open(const QString &URL, QStringList *refused)
         return;
     if (!SchemePolicy::opens(URL)) {
         if (refused)
-            *refused << ShownText::shorten(URL.trimmed());
+            *refused << QStringLiteral("\u2022 ") + ShownText::shorten(URL.trimmed());
         else
             refuse(SchemePolicy::refusal(URL));
         return;
