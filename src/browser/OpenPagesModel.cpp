@@ -125,7 +125,8 @@ int OpenPagesModel::rowCount(const QModelIndex &parent) const
 
 QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    // A combo box asks for the icon of its current row even while it has none.
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     TChildWin1 *window = m_windows.at(index.row());
     switch (role) {

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -75,6 +76,9 @@ Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
     MdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     MdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(MdiArea, &QMdiArea::subWindowActivated, this, &Workspace::subWindowActivated);
+    // The frame may be made smaller after windows were placed (by the user, or by the
+    // window manager fitting it to the screen).
+    MdiArea->viewport()->installEventFilter(this);
 
     AdvOfficeMDITabSet1 = new PageTabBar;
     AdvOfficeMDITabSet1->setTabsClosable(true);
@@ -298,7 +302,7 @@ void Workspace::open(const QString &URL, QStringList *refused)
         return;
     if (!SchemePolicy::opens(URL)) {
         if (refused)
-            *refused << ShownText::shorten(URL.trimmed());
+            *refused << QStringLiteral("\u2022 ") + ShownText::shorten(URL.trimmed());
         else
             refuse(SchemePolicy::refusal(URL));
         return;
@@ -430,6 +434,32 @@ void Workspace::placeNewWindow(QMdiSubWindow *sub)
         place();
     else
         QTimer::singleShot(0, sub, place);
+}
+
+bool Workspace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == MdiArea->viewport() && event->type() == QEvent::Resize)
+        keepWindowsInside(static_cast<QResizeEvent *>(event)->oldSize());
+    return QWidget::eventFilter(watched, event);
+}
+
+void Workspace::keepWindowsInside(const QSize &before)
+{
+    const QRect was(QPoint(0, 0), before);
+    const QRect area = MdiArea->viewport()->rect();
+    if (!before.isValid() || area.isEmpty())
+        return;
+    const auto subs = MdiArea->subWindowList();
+    for (QMdiSubWindow *sub : subs) {
+        QRect place = sub->geometry();
+        // A window the user put partly outside stays where it is.
+        if (sub->isMaximized() || sub->isMinimized() || !was.contains(place) || area.contains(place))
+            continue;
+        place.setSize(place.size().boundedTo(area.size()));
+        place.moveRight(qMin(place.right(), area.right()));
+        place.moveBottom(qMin(place.bottom(), area.bottom()));
+        sub->setGeometry(place);
+    }
 }
 
 void Workspace::subWindowActivated(QMdiSubWindow *sub)

@@ -85,7 +85,12 @@ signals:
     // The page Home opens changed.
     void homePageChanged(const QString &address);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Windows that fitted the area before it shrank are moved and shrunk to fit again.
+    void keepWindowsInside(const QSize &before);
     // Opens URL; a refusal goes to refused when given, else it is shown at once.
     void open(const QString &URL, QStringList *refused);
     TChildWin1 *openWindow(const QString &caption, bool openedByPage, int tag = 0);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -164,6 +165,19 @@ private slots:
         fakeOf(s.b)->load(QStringLiteral("Page B once more"), QStringLiteral("http://b.example/"));
         QCOMPARE(s.box.currentText(), QString());
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("pasted.example"));
+    }
+
+    void aBoxWithoutEntriesAsksNothingAmiss()
+    {
+        // The box asks the list for its current entry's icon even while it has none;
+        // the list answers without a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("is not valid")));
+        ComponentFixture c;
+        AddressBox box{c.frame, c.workspace, c.globals};
+        box.show();
+        QCOMPARE(box.currentText(), QString());
+        c.open(QStringLiteral("Page A"), QStringLiteral("http://a.example/"));
+        QCOMPARE(box.currentText(), QStringLiteral("Page A"));
     }
 
     void aTitleShowsFromItsStart()

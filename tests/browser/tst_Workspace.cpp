@@ -673,6 +673,25 @@ private slots:
         }
     }
 
+    void windowsStayInsideWhenTheAreaShrinks()
+    {
+        Setup s;
+        QMdiArea *area = s.workspace.MdiArea;
+        QList<QMdiSubWindow *> subs;
+        for (int i = 0; i < 5; ++i)
+            subs << qobject_cast<QMdiSubWindow *>(s.open(QStringLiteral("http://%1.example/").arg(i), QStringLiteral("Page %1").arg(i))->parentWidget());
+        // One the user dragged partly out of the area stays where the user put it.
+        subs[0]->move(area->viewport()->width() - 100, 10);
+        const QRect dragged = subs[0]->geometry();
+        for (const QSize size : {QSize(640, 480), QSize(420, 330)}) {
+            s.workspace.resize(size);
+            QTRY_COMPARE(s.workspace.size(), size);
+            for (QMdiSubWindow *sub : subs.mid(1))
+                QVERIFY2(area->viewport()->rect().contains(sub->geometry()), qPrintable(sub->windowTitle()));
+            QCOMPARE(subs[0]->geometry(), dragged);
+        }
+    }
+
     void tilingManyWindowsMakesAGrid_data()
     {
         QTest::addColumn<int>("orientation");
