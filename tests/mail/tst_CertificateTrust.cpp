@@ -5,6 +5,7 @@
 
 #include "MailFixture.h"
 #include "MailServers.h"
+#include "ServerRequirement.h"
 #include "TestMessages.h"
 #include "TestRegistry.h"
 #include "mail/MailView.h"
@@ -22,8 +23,7 @@ const bool schemesRegistered = (MailView::registerSchemes(), true);
 
 const QString User = QStringLiteral("reader@kavimo.test");
 const QString Password = QStringLiteral("open sesame");
-const QString NoConnection =
-    QStringLiteral("         Unable to Connect to POP3 Server. Please Check Account Configuration");
+const QString NoConnection = QStringLiteral("Unable to Connect to POP3 Server. Please Check Account Configuration");
 
 } // namespace
 
@@ -51,10 +51,10 @@ private slots:
     {
         QString error;
         if (!m_servers.startSecretService(&error))
-            qWarning("No secret service (%s): passwords are kept in memory.", qPrintable(error));
+            KAVIMO_SERVER_OPTIONAL(QStringLiteral("No secret service (%1): passwords are kept in memory.").arg(error));
         m_servers.useSelfSigned();
         if (!m_servers.startDovecot(&error))
-            QSKIP(qPrintable(QStringLiteral("dovecot cannot run here: ") + error));
+            KAVIMO_SERVER_MISSING(QStringLiteral("dovecot cannot run here: ") + error);
         m_servers.addUser(User, Password);
         m_servers.addMessage(User, TestMessages::plain(QStringLiteral("Behind a pin"), QStringLiteral("Hello.")));
         // The test authority is trusted: the self-signed certificates are still not.
