@@ -1,6 +1,7 @@
 #include "mail/MailTreeDelegate.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyle>
 
 MailTreeDelegate::MailTreeDelegate(int senderRole, int subjectRole, QObject *parent)
@@ -14,12 +15,21 @@ QString MailTreeDelegate::shownText(const QStyleOptionViewItem &option, const QM
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
+    shorten(&item, index);
     return item.text;
 }
 
-void MailTreeDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void MailTreeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    shorten(&item, index);
+    const QStyle *style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+}
+
+void MailTreeDelegate::shorten(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
     const QVariant sender = index.data(m_senderRole);
     if (!sender.isValid() || option->rect.width() <= 0)
         return;

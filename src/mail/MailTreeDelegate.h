@@ -16,10 +16,13 @@ public:
     // The text an entry shows in option's rectangle, with option's font.
     QString shownText(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // Shortens the sender of option's text to fit option's rectangle. Only painting
+    // does this: the sizes of thousands of rows are asked without it.
+    void shorten(QStyleOptionViewItem *option, const QModelIndex &index) const;
+
     int m_senderRole;
     int m_subjectRole;
 };

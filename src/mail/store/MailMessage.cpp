@@ -14,12 +14,19 @@ QString decodeText(const QByteArray &raw, const vmime::charset &charset);
 
 QString unicode(const vmime::word &word)
 {
+    const std::string &buffer = word.getBuffer();
+    const bool eightBit = std::any_of(buffer.begin(), buffer.end(), [](char c) { return c & 0x80; });
+    const vmime::charset &charset = word.getCharset();
+    const bool ascii = charset == vmime::charset(vmime::charsets::US_ASCII);
+    // Most header text needs no converter at all: a header list of thousands reads fast.
+    if (!eightBit && (ascii || charset == Utf8))
+        return QString::fromLatin1(buffer.data(), qsizetype(buffer.size()));
+    if (charset == Utf8)
+        return QString::fromUtf8(buffer.data(), qsizetype(buffer.size()));
     // VMime takes header text that is not an encoded word for US-ASCII, which makes
     // every 8-bit byte a replacement character. Such text is UTF-8 today (RFC 6532),
     // or from older programs Windows-1252.
-    const std::string &buffer = word.getBuffer();
-    if (word.getCharset() == vmime::charset(vmime::charsets::US_ASCII)
-        && std::any_of(buffer.begin(), buffer.end(), [](char c) { return c & 0x80; })) {
+    if (ascii) {
         const QByteArray raw = QByteArray::fromStdString(buffer);
         auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString utf8 = decoder.decode(raw);
