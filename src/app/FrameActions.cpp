@@ -1,7 +1,8 @@
 #include "app/FrameActions.h"
 
+#include "ui/ButtonPicture.h"
+
 #include <QAction>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -111,8 +112,9 @@ FrameActions::FrameActions(const QString &bmpsFolder, QStyle *style, QObject *pa
             action->setToolTip(QLatin1String(command.hint));
         action->setShortcut(command.shortcut);
         const QString picture = command.picture ? bmpsFolder + QLatin1Char('/') + QLatin1String(command.picture) : QString();
-        if (command.picture && QFileInfo::exists(picture))
-            action->setIcon(QIcon(picture));
+        const QIcon icon = command.picture ? ButtonPicture::icon(picture) : QIcon();
+        if (!icon.isNull())
+            action->setIcon(icon);
         else if (command.icon != QStyle::SP_CustomBase)
             action->setIcon(style->standardIcon(command.icon));
         action->setEnabled(false);

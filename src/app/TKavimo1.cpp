@@ -24,6 +24,7 @@
 #include "panel/store/ShortcutFile.h"
 #include "panel/WebPagesPage.h"
 #include "settings/SchemePainter.h"
+#include "ui/ButtonPicture.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -274,15 +275,23 @@ void TKavimo1::FormShow()
     AdvOfficePager1->setCurrentIndex(2); // "Favorites"
 
     // Told once, after the frame is up, so that no box is hidden behind the splash.
-    QString notice;
-    if (!m_settingsWritable)
-        notice = QStringLiteral("The program folder %1 cannot be written: settings, history and page pictures cannot be saved.")
-                     .arg(G.ProgramFolder);
-    else if (m_context.history.readInPart())
-        notice = QStringLiteral("History.Ini is too large to be read whole: only its first part is shown, "
-                                "and the file is left as it is when Kavimo ends.");
-    if (!notice.isEmpty())
-        QTimer::singleShot(0, this, [this, notice] { m_context.prompter.information(notice); });
+    QStringList notices;
+    if (!m_settingsWritable) {
+        notices << QStringLiteral("The program folder %1 cannot be written: settings, history and page pictures cannot be saved.")
+                       .arg(G.ProgramFolder);
+    } else {
+        if (m_context.history.readInPart())
+            notices << QStringLiteral("History.Ini is too large to be read whole: only its first part is shown, "
+                                      "and the file is left as it is when Kavimo ends.");
+        if (!m_context.lists.notWhole().isEmpty())
+            notices << QStringLiteral("The web page lists were not read whole, so their files are kept as they "
+                                      "are: changes to the lists are not saved in this session.\n")
+                    + m_context.lists.notWhole();
+    }
+    if (!notices.isEmpty())
+        QTimer::singleShot(0, this, [this, notice = notices.join(QLatin1String("\n\n"))] {
+            m_context.prompter.information(notice);
+        });
 }
 
 bool TKavimo1::ProgramFolderWritable()
@@ -359,7 +368,9 @@ void TKavimo1::FormClose()
     QString error;
     if (!m_globals.SaveOptions(options, Placement, &error))
         m_context.prompter.error(QStringLiteral("The options could not be saved: %1").arg(error));
-    if (m_globals.ListsChanged && !m_context.lists.SaveWebPageListDetails(&error))
+    // Lists read only in part are kept as they are; the user was told at start-up.
+    if (m_globals.ListsChanged && m_context.lists.notWhole().isEmpty()
+        && !m_context.lists.SaveWebPageListDetails(&error))
         m_context.prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
     const QString history = m_context.paths.file(QStringLiteral("History.Ini"));
     // A history read only in part is kept as it is; the user was told at start-up.
@@ -440,10 +451,10 @@ void TKavimo1::THelpBtnClick()
 
 void TKavimo1::TSwitchBtnClick()
 {
-    const QPixmap pixmap(m_context.paths.shipped(m_globals.OpenInNewWindow ? QStringLiteral("Bmps/BulbOff.Bmp")
-                                                                        : QStringLiteral("Bmps/BulbOn.Bmp")));
-    if (!pixmap.isNull())
-        action(QStringLiteral("TSwitchBtn"))->setIcon(QIcon(pixmap));
+    const QIcon picture = ButtonPicture::icon(m_context.paths.shipped(
+        m_globals.OpenInNewWindow ? QStringLiteral("Bmps/BulbOff.Bmp") : QStringLiteral("Bmps/BulbOn.Bmp")));
+    if (!picture.isNull())
+        action(QStringLiteral("TSwitchBtn"))->setIcon(picture);
     m_globals.OpenInNewWindow = !m_globals.OpenInNewWindow;
 }
 

@@ -9,12 +9,12 @@
 #include "common/FileNames.h"
 #include "common/Prompter.h"
 #include "common/WinColor.h"
+#include "ui/ButtonPicture.h"
 #include "ui/ColourScheme.h"
 #include "ui/ShownText.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
@@ -72,9 +72,8 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
         const QString picture = spec.picture
             ? m_globals.shippedFile(QLatin1String("Bmps/") + QLatin1String(spec.picture))
             : QString();
-        command->setIcon(spec.picture && QFileInfo::exists(picture)
-                             ? QIcon(picture)
-                             : style()->standardIcon(spec.icon));
+        const QIcon icon = spec.picture ? ButtonPicture::icon(picture) : QIcon();
+        command->setIcon(icon.isNull() ? style()->standardIcon(spec.icon) : icon);
         if (spec.click)
             connect(command, &QAction::triggered, this, spec.click);
         else

@@ -4,6 +4,7 @@
 #include "browser/KavimoFrame.h"
 #include "help/HelpScheme.h"
 #include "help/store/HelpIndex.h"
+#include "ui/ButtonPicture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -49,6 +51,30 @@ private:
     KavimoFrame &m_frame;
 };
 
+// Long topics wrap onto further lines: the index panel is narrow, and a topic cut short
+// could not be told from another. A list view sizes its rows for one line unless the
+// delegate is given the width to wrap at.
+class WrappingTopics : public QStyledItemDelegate
+{
+public:
+    explicit WrappingTopics(QListView *view)
+        : QStyledItemDelegate(view)
+        , m_view(view)
+    {
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, m_view->viewport()->width(), 1);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QListView *m_view;
+};
+
 // Sizes below this leave no window to read in.
 constexpr int SmallestSide = 100;
 
@@ -75,6 +101,11 @@ THelpWin1::THelpWin1(KavimoFrame &frame, TGlobals &globals, QWebEngineProfile *p
     resize(645, 386);
 
     WebBrowser1->setPage(new HelpPage(frame, profile, WebBrowser1));
+    // The caption names the topic read, as the page's title gives it.
+    connect(WebBrowser1, &QWebEngineView::titleChanged, this, [this](const QString &title) {
+        if (!title.isEmpty())
+            setWindowTitle(QStringLiteral("Help with ") + title);
+    });
 
     const struct
     {
@@ -123,9 +154,14 @@ THelpWin1::THelpWin1(KavimoFrame &frame, TGlobals &globals, QWebEngineProfile *p
     connect(CMBINDEX, &QComboBox::editTextChanged, this, &THelpWin1::CMBINDEXChange);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setToolTip(QStringLiteral("Double Click a Topic to show it"));
-    // Long topics are cut short with "..." rather than scrolled sideways.
+    // Long topics wrap rather than scroll sideways or end in "...".
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setTextElideMode(Qt::ElideRight);
+    ListBox1->setWordWrap(true);
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setResizeMode(QListView::Adjust);
+    // A little room between topics shows where a wrapped one ends.
+    ListBox1->setSpacing(2);
+    ListBox1->setItemDelegate(new WrappingTopics(ListBox1));
     connect(ListBox1, &QListWidget::itemActivated, this, &THelpWin1::ListBox1DblClick);
     auto *panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(4, 2, 4, 4);
@@ -151,7 +187,6 @@ void THelpWin1::showEvent(QShowEvent *event)
 void THelpWin1::FormShow()
 {
     NewPage();
-    setWindowTitle(QStringLiteral("Help with ") + m_globals.HelpPagePath.chopped(qMin<qsizetype>(4, m_globals.HelpPagePath.size())));
     placeWindow();
     m_globals.HelpWindowOpen = true;
     IndexPanelShown = false;
@@ -264,9 +299,7 @@ void THelpWin1::THomeBtnClick()
 void THelpWin1::setFindPicture(const char *name)
 {
     // Without the picture the button keeps the one it has.
-    const QPixmap picture(m_globals.shippedFile(QLatin1String("Bmps/") + QLatin1String(name)));
-    if (!picture.isNull())
-        TFindBtn->setIcon(QIcon(picture));
+    ButtonPicture::set(TFindBtn, m_globals.shippedFile(QLatin1String("Bmps/") + QLatin1String(name)));
 }
 
 void THelpWin1::TFindBtnClick()

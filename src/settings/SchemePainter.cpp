@@ -4,12 +4,12 @@
 #include "browser/KavimoFrame.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
+#include "common/PictureFile.h"
 #include "ui/ColourScheme.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMainWindow>
@@ -200,7 +200,7 @@ void SchemePainter::ShowMainWindowPicture(Workspace &workspace, const QString &p
         return;
     }
     // A picture that cannot be loaded leaves the background as it was.
-    const QPixmap pixmap = QFileInfo(picture).isFile() ? QPixmap(picture) : QPixmap();
+    const QPixmap pixmap = QPixmap::fromImage(PictureFile::image(picture));
     if (!pixmap.isNull())
         workspace.MdiArea->setBackground(QBrush(pixmap));
 }

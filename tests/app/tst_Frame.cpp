@@ -17,6 +17,7 @@
 #include "common/LineFile.h"
 #include "common/LocaleText.h"
 #include "help/HelpDesk.h"
+#include "lists/store/ListStore.h"
 
 #include <QAbstractItemView>
 #include <QGuiApplication>
@@ -43,6 +44,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -986,6 +988,73 @@ private slots:
         QCOMPARE(f.prompter.informations.size(), 1);
         QVERIFY(f.prompter.errors.isEmpty());
         QCOMPARE(readBytes(f.folder() + QStringLiteral("/History.Ini")), history);
+    }
+
+    // The lists as seen: a detail file larger than the limit, one page deleted, saved.
+    void listsReadInPartAreToldOnceAndKept()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        const QByteArray lists = "News|@|Daily|@||@|\r\n";
+        QByteArray details;
+        for (int i = 0; i < 200; ++i)
+            details += "News|@|http://p" + QByteArray::number(i) + ".example/\r\n";
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/WebPageList.Ini"), lists));
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/WebPageListDtl.Ini"), details));
+        const qint64 limit = LineFile::sizeLimit();
+        LineFile::setSizeLimit(1000);
+        TKavimo1 &frame = f.start();
+        LineFile::setSizeLimit(limit);
+        QTRY_COMPARE(f.prompter.informations.size(), 1);
+        QVERIFY2(f.prompter.informations.constFirst().contains(QLatin1String("WebPageListDtl.Ini")),
+                 qPrintable(f.prompter.informations.constFirst()));
+
+        ListStore &store = f.program().context().lists;
+        QVERIFY(store.removePage(0, 0));
+        QVERIFY(f.globals.ListsChanged);
+        QString error;
+        QVERIFY(!store.SaveWebPageListDetails(&error));
+        QVERIFY2(error.contains(QLatin1String("WebPageListDtl.Ini")), qPrintable(error));
+        QVERIFY(frame.close());
+        QCOMPARE(f.prompter.informations.size(), 1);
+        QVERIFY(f.prompter.errors.isEmpty());
+        QCOMPARE(readBytes(f.folder() + QStringLiteral("/WebPageList.Ini")), lists);
+        QCOMPARE(readBytes(f.folder() + QStringLiteral("/WebPageListDtl.Ini")), details);
+    }
+
+    // A picture that a file names but that is a pipe nobody writes to: start-up goes on
+    // without it instead of waiting for ever.
+    void aPipeInAPicturesPlaceDoesNotHoldUpStartUp_data()
+    {
+        QTest::addColumn<bool>("listIcon");
+        QTest::newRow("a list's icon") << true;
+        QTest::newRow("the main window's picture") << false;
+    }
+
+    void aPipeInAPicturesPlaceDoesNotHoldUpStartUp()
+    {
+        QFETCH(bool, listIcon);
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({});
+        const QString pipe = f.folder() + (listIcon ? QStringLiteral("/News.bmp") : QStringLiteral("/Backdrop.jpg"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (listIcon) {
+            QVERIFY(writeBytes(f.folder() + QStringLiteral("/WebPageList.Ini"), "News|@|Daily|@|" + pipe.toUtf8() + "|@|\r\n"));
+        } else {
+            const QString options = f.folder() + QStringLiteral("/Options.INI");
+            QStringList lines = LineFile::read(options);
+            QCOMPARE(lines.size(), 36);
+            lines[3] = pipe; // the main window's picture
+            QVERIFY(LineFile::write(options, lines));
+        }
+        TKavimo1 &frame = f.start();
+        QVERIFY(frame.isVisible());
+        QCOMPARE(f.globals.MainWindowPicture, listIcon ? QString() : pipe);
+        const ListStore &store = f.program().context().lists;
+        QCOMPARE(store.lists().size(), listIcon ? 1 : 0);
+        if (listIcon)
+            QCOMPARE(store.lists().constFirst().imageIndex, 0);
+        QVERIFY(f.prompter.errors.isEmpty());
     }
 
     void terminationEndsLikeExit()

@@ -24,13 +24,13 @@ class TestHelpIndex : public QObject
     Q_OBJECT
 
 private slots:
-    void fortyTopicsInOrder()
+    void topicsInAlphabeticalOrder()
     {
-        QCOMPARE(HelpIndex::count(), 40);
+        QCOMPARE(HelpIndex::topics().size(), HelpIndex::count());
         QCOMPARE(HelpIndex::topic(0), QStringLiteral("About Kavimo"));
-        QCOMPARE(HelpIndex::page(12), QStringLiteral("e-mail address list.htm"));
-        QCOMPARE(HelpIndex::topic(39), QStringLiteral("Viewer Window"));
-        QCOMPARE(HelpIndex::page(33), QStringLiteral("Index.htm"));
+        QCOMPARE(HelpIndex::topic(HelpIndex::count() - 1), QStringLiteral("Web Pages Page"));
+        QCOMPARE(HelpIndex::topic(HelpIndex::count()), QString());
+        QCOMPARE(HelpIndex::page(-1), QString());
         QStringList sorted = HelpIndex::topics();
         std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -38,27 +38,58 @@ private slots:
         QCOMPARE(HelpIndex::topics(), sorted);
     }
 
+    void pageOfTopic_data()
+    {
+        QTest::addColumn<QString>("topic");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("contents") << "Table of Contents" << "Index.htm";
+        QTest::newRow("address book") << "E-Mail Address List" << "e-mail address list.htm";
+        // The tips window is where a new user gets started.
+        QTest::newRow("getting started") << "Getting Started" << "quick_tips.htm";
+        QTest::newRow("tips window") << "Tips Window" << "quick_tips.htm";
+        QTest::newRow("thumbnails") << "ThumbNails Page" << "side_panel_pages.htm";
+        QTest::newRow("web pages") << "Web Pages Page" << "side_panel_pages.htm";
+        QTest::newRow("offline") << "OffLine Pages" << "side_panel_pages.htm";
+        QTest::newRow("help window") << "Help Window" << "help_window.htm";
+        QTest::newRow("receiving mail") << "Receiving Mail" << "receiving pictures.htm";
+        QTest::newRow("mail accounts") << "Mail Accounts" << "email_configuration.htm";
+    }
+
+    void pageOfTopic()
+    {
+        QFETCH(QString, topic);
+        QFETCH(QString, page);
+        const int entry = int(HelpIndex::topics().indexOf(topic));
+        QVERIFY2(entry >= 0, qPrintable(topic));
+        QCOMPARE(HelpIndex::page(entry), page);
+    }
+
     void find_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("topic"); // empty: none found
 
-        QTest::newRow("empty: the first") << QString() << 0;
-        QTest::newRow("set") << "set" << 28;
-        QTest::newRow("any letter case") << "SET KAVIMO O" << 29;
-        QTest::newRow("one letter") << "r" << 26;
-        QTest::newRow("nothing begins with Z") << "Z" << -1;
-        QTest::newRow("a word of a name") << "list" << 5;
-        QTest::newRow("words of a name") << "web site l" << 27;
-        QTest::newRow("mail") << "mail" << 11;
-        QTest::newRow("not inside a word") << "ating" << -1;
+        QTest::newRow("empty: the first") << QString() << "About Kavimo";
+        QTest::newRow("set") << "set" << "Set Kavimo Colors";
+        QTest::newRow("any letter case") << "SET KAVIMO O" << "Set Kavimo Options";
+        QTest::newRow("one letter") << "r" << "Receiving Mail";
+        QTest::newRow("nothing begins with Z") << "Z" << QString();
+        QTest::newRow("a word of a name") << "list" << "Creating and Using Favorite Lists";
+        QTest::newRow("words of a name") << "web site l" << "Running a Web Site List";
+        QTest::newRow("mail") << "mail" << "Mail Accounts";
+        QTest::newRow("thumb") << "thumb" << "ThumbNails Page";
+        QTest::newRow("offline") << "offline" << "OffLine Pages";
+        QTest::newRow("tips") << "tips" << "Tips Window";
+        QTest::newRow("not inside a word") << "ating" << QString();
     }
 
     void find()
     {
         QFETCH(QString, typed);
-        QFETCH(int, entry);
-        QCOMPARE(HelpIndex::find(typed), entry);
+        QFETCH(QString, topic);
+        const int entry = HelpIndex::find(typed);
+        QCOMPARE(HelpIndex::topic(entry), topic);
+        QCOMPARE(entry < 0, topic.isEmpty());
     }
 
     void resolvePage_data()

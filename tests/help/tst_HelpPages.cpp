@@ -159,6 +159,19 @@ private slots:
         const QString welcome = readText(Help + QStringLiteral("/Welcome.htm"));
         QVERIFY(referencesIn(welcome).contains(QStringLiteral("Index.htm")));
     }
+
+    // Each page of the manual has a topic in the help window's index. The welcome page
+    // is the first start's page, not a page of the manual.
+    void everyPageHasATopic()
+    {
+        QSet<QString> indexed;
+        for (int i = 0; i < HelpIndex::count(); ++i)
+            indexed << HelpIndex::resolvePage(Help, HelpIndex::page(i));
+        for (const QString &page : filesOf({QStringLiteral("htm")})) {
+            if (!page.endsWith(QLatin1String("/Welcome.htm")))
+                QVERIFY2(indexed.contains(page), qPrintable(page));
+        }
+    }
 };
 
 KAVIMO_TEST(TestHelpPages)

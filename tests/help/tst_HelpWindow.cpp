@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -84,6 +85,15 @@ QVariant runScript(QWebEngineView *view, const QString &script)
     if (!QTest::qWaitFor([&] { return done; }, LoadTimeout))
         return {};
     return value;
+}
+
+// The help window on the contents, with its index panel shown by the Find button.
+THelpWin1 *openIndex(TKavimo1 &frame)
+{
+    frame.ShowHelpPage(QStringLiteral("Index.htm"));
+    THelpWin1 *help = helpOf(frame);
+    QTest::mouseClick(help->TFindBtn, Qt::LeftButton);
+    return help;
 }
 
 // A program with the manual beside it, started.
@@ -167,10 +177,11 @@ private slots:
         QVERIFY(showsPage(frame, titleOf(page)));
         QCOMPARE(program.f.globals.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
         QVERIFY(program.f.globals.HelpWindowOpen);
-        QVERIFY(helpOf(frame)->windowTitle().startsWith(QLatin1String("Help with ")));
+        // The caption names the topic, not a path of the machine.
+        QTRY_COMPARE(helpOf(frame)->windowTitle(), QStringLiteral("Help with ") + titleOf(page));
     }
 
-    // The index, double-clicked entry by entry, opens the page of each of its 40 topics.
+    // The index, double-clicked entry by entry, opens the page of each of its topics.
     void indexOpensEveryTopic()
     {
         Program program;
@@ -181,7 +192,7 @@ private slots:
         QTest::mouseClick(help->TFindBtn, Qt::LeftButton);
         QVERIFY(help->Panel1->isVisible());
         QVERIFY(help->IndexPanelShown);
-        QCOMPARE(help->ListBox1->count(), 40);
+        QCOMPARE(help->ListBox1->count(), HelpIndex::count());
         for (int entry = 0; entry < help->ListBox1->count(); ++entry) {
             const QString page = HelpIndex::page(entry);
             QListWidgetItem *item = help->ListBox1->item(entry);
@@ -192,19 +203,44 @@ private slots:
             QTest::mouseDClick(help->ListBox1->viewport(), Qt::LeftButton, {}, place.center());
             QVERIFY2(showsPage(frame, titleOf(page)), qPrintable(page));
             QCOMPARE(program.f.globals.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
+            QTRY_COMPARE(help->windowTitle(), QStringLiteral("Help with ") + titleOf(page));
         }
         QTest::mouseClick(help->TFindBtn, Qt::LeftButton);
         QVERIFY(!help->Panel1->isVisible());
         QVERIFY(!help->IndexPanelShown);
     }
 
+    // The index panel is narrow: a long topic takes more lines rather than being cut.
+    void topicsAreShownWhole()
+    {
+        Program program;
+        THelpWin1 *help = openIndex(*program.frame);
+        QVERIFY(help->Panel1->isVisible());
+        QListWidget *list = help->ListBox1;
+        const QFontMetrics metrics(list->font());
+        bool someWrap = false;
+        for (int entry = 0; entry < list->count(); ++entry) {
+            QListWidgetItem *item = list->item(entry);
+            const QRect place = list->visualItemRect(item);
+            QVERIFY2(place.width() <= list->viewport()->width(), qPrintable(item->text()));
+            QCOMPARE(list->textElideMode(), Qt::ElideNone);
+            // At the row's whole width the text needs this many lines at least.
+            const QRect needed = metrics.boundingRect(QRect(0, 0, place.width(), 10000), Qt::TextWordWrap, item->text());
+            QVERIFY2(needed.height() <= place.height(),
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels").arg(item->text()).arg(place.height()).arg(needed.height())));
+            someWrap = someWrap || needed.height() > metrics.lineSpacing();
+        }
+        QVERIFY(someWrap); // the longest topics are longer than the panel is wide
+        const QString shot = QDir::temp().filePath(QStringLiteral("kavimo-help-index.png"));
+        QVERIFY(help->grab().save(shot));
+        qInfo("help window with its index: %s", qPrintable(shot));
+    }
+
     void searchBox()
     {
         Program program;
         TKavimo1 &frame = *program.frame;
-        frame.ShowHelpPage(QStringLiteral("Index.htm"));
-        THelpWin1 *help = helpOf(frame);
-        QTest::mouseClick(help->TFindBtn, Qt::LeftButton);
+        THelpWin1 *help = openIndex(frame);
         QComboBox *search = help->CMBINDEX; // the keys go to the box, which has the focus
         QTest::keyClicks(search, QStringLiteral("set"));
         QCOMPARE(help->ListBox1->currentItem()->text(), QStringLiteral("Set Kavimo Colors"));
@@ -213,6 +249,12 @@ private slots:
         search->clearEditText();
         QTest::keyClicks(search, QStringLiteral("list"));
         QCOMPARE(help->ListBox1->currentItem()->text(), QStringLiteral("Creating and Using Favorite Lists"));
+        // What a new user looked for and did not find.
+        search->clearEditText();
+        QTest::keyClicks(search, QStringLiteral("thumb"));
+        QCOMPARE(help->ListBox1->currentItem()->text(), QStringLiteral("ThumbNails Page"));
+        search->clearEditText();
+        QTest::keyClicks(search, QStringLiteral("list"));
         QTest::keyClick(search, Qt::Key_Return);
         QVERIFY(showsPage(frame, titleOf(QStringLiteral("creating_and_using_favorite_list.htm"))));
         QTest::keyClick(search, Qt::Key_Return);

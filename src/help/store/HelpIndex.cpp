@@ -13,6 +13,8 @@ struct Topic
     const char *page;
 };
 
+// In alphabetical order, so that the search box finds the first of them. Every page of
+// the manual has a topic of its own here.
 const Topic Topics[] = {
     {"About Kavimo", "about_kavimo.htm"},
     {"Assigning Web Sites to Toolbar Buttons and Function Keys", "assigning_buttons_to_web_sites.htm"},
@@ -25,6 +27,7 @@ const Topic Topics[] = {
     {"Deleting and Renaming Favorites", "deleting_and_renaming_favorites.htm"},
     {"Displaying Web Page History", "displaying_web_page_history.htm"},
     {"Displaying Web Sites automatically", "set_kavimo_option.htm"},
+    {"E-Mail Accounts", "email_configuration.htm"},
     {"E-Mail Address Book", "e-mail address list.htm"},
     {"E-Mail Address List", "e-mail address list.htm"},
     {"E-Mail Files over the Internet", "sending files over the internet.htm"},
@@ -33,27 +36,39 @@ const Topic Topics[] = {
     {"Favorites Folder Creation", "creating_new_folders_for_favorit.htm"},
     {"File Properties", "web_browser_window.htm"},
     {"General Overview of Kavimo", "welcome_to_kavimo.htm"},
-    {"Getting Started", "using_kavimo.htm"},
+    {"Getting Started", "quick_tips.htm"},
+    {"Getting Started Tips", "quick_tips.htm"},
+    {"Help Window", "help_window.htm"},
     {"Installing and Removing the Program", "installing_and_removing_the_prog.htm"},
     {"Introduction", "welcome_to_kavimo.htm"},
     {"Kavimo", "using_kavimo.htm"},
     {"Kavimo Options", "set_kavimo_option.htm"},
+    {"Mail Accounts", "email_configuration.htm"},
     {"New Folders for Favorites", "creating_new_folders_for_favorit.htm"},
+    {"OffLine Pages", "side_panel_pages.htm"},
     {"Program Options", "set_kavimo_option.htm"},
+    {"Quick Tips", "quick_tips.htm"},
+    {"Receiving Mail", "receiving pictures.htm"},
     {"Renaming Favorites", "deleting_and_renaming_favorites.htm"},
     {"Running a Web Site List", "running_a_web_site_list.htm"},
+    {"Sending Mail", "sending files over the internet.htm"},
     {"Set Kavimo Colors", "set_kavimo_colors.htm"},
     {"Set Kavimo Options", "set_kavimo_option.htm"},
     {"Set Program Colors", "set_kavimo_colors.htm"},
     {"Set Window Colors", "set_kavimo_colors.htm"},
     {"Setting Program Options", "set_kavimo_option.htm"},
+    {"Side Panel", "side_panel_pages.htm"},
     {"Table of Contents", "Index.htm"},
     {"The Web Browser Window", "web_browser_window.htm"},
+    {"ThumbNails Page", "side_panel_pages.htm"},
+    {"Tips Window", "quick_tips.htm"},
     {"Toolbar Buttons and Function Keys", "assigning_buttons_to_web_sites.htm"},
     {"UnInstall Program", "installing_and_removing_the_prog.htm"},
     {"Using Favorite Lists", "creating_and_using_favorite_list.htm"},
     {"Using Kavimo", "using_kavimo.htm"},
+    {"Using the Help Window", "help_window.htm"},
     {"Viewer Window", "web_browser_window.htm"},
+    {"Web Pages Page", "side_panel_pages.htm"},
 };
 
 // The entry of folder called name in any letter case; an exact match first.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The help pages: the index of 40 topics the help window lists, each with its page, and
+// The help pages: the index of topics the help window lists, each with its page, and
 // how a page name is found in the Help folder.
 class HelpIndex
 {
