@@ -105,6 +105,7 @@ int main(int argc, char **argv)
     for (int run = 0; run < Runs; ++run) {
         timer.restart();
         const Bookmark tree = FavoritesExport::read(into);
+        std::fprintf(stderr, "export %d: %.0f ms reading the favorites\n", run + 1, timer.nsecsElapsed() / 1e6);
         const bool written = BookmarkFile::write(dir.filePath(QStringLiteral("export.html")), tree, QStringLiteral("Favorites"));
         exports.push_back(timer.nsecsElapsed() / 1e6);
         if (!written || tree.linkCount() != Folders * LinksPerFolder) {
