@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 void FileDropFilter::install(QAbstractItemView *view, Accepts accepts, Dropped dropped)
@@ -50,7 +51,9 @@ bool FileDropFilter::eventFilter(QObject *watched, QEvent *event)
     }
     drag->setDropAction(Qt::CopyAction);
     drag->accept();
+    // Handed over once the drop is done: what it starts may ask the user, and the
+    // program the files came from waits until the drop is.
     if (type == QEvent::Drop)
-        m_dropped(paths);
+        QTimer::singleShot(0, this, [this, paths] { m_dropped(paths); });
     return true;
 }

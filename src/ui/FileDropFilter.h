@@ -8,9 +8,9 @@ class QAbstractItemView;
 class QMimeData;
 
 // Lets files from other programs be dropped on a list view: it takes drags of local
-// files that accepts() approves of, one and all, and hands their paths to dropped().
-// Any other drag, and any drag from within the program, keeps the meaning the view gives
-// it; a view that takes no drops refuses it.
+// files that accepts() approves of, one and all, and hands their paths to dropped() once
+// the drop is over. Any other drag, and any drag from within the program, keeps the
+// meaning the view gives it; a view that takes no drops refuses it.
 class FileDropFilter : public QObject
 {
     Q_OBJECT

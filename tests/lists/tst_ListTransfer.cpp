@@ -262,7 +262,7 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &drop);
-        QCOMPARE(s.saved().constLast(), QStringLiteral("crlf-addresses - : https://crlf.example/a https://crlf.example/b"));
+        QTRY_COMPARE(s.saved().constLast(), QStringLiteral("crlf-addresses - : https://crlf.example/a https://crlf.example/b"));
         QCOMPARE(rowsOf(*s.page->model()).constLast(), QStringLiteral("crlf-addresses - "));
     }
 

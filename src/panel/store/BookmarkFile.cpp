@@ -124,6 +124,8 @@ private:
                    && m_text.at(at) != QLatin1Char('>'))
                 ++at;
             const QString name = m_text.mid(attrStart, at - attrStart).toUpper();
+            // Icons come written out in full; only the values the reader keeps are copied.
+            const bool kept = wanted(name);
             while (at < size && isSpace(m_text.at(at)))
                 ++at;
             QString value;
@@ -138,18 +140,26 @@ private:
                     const qsizetype close = m_text.indexOf(quote, at + 1);
                     if (close < 0)
                         return -1;
-                    value = BookmarkFile::unescaped(QStringView(m_text).mid(at + 1, close - at - 1));
+                    if (kept)
+                        value = BookmarkFile::unescaped(QStringView(m_text).mid(at + 1, close - at - 1));
                     at = close + 1;
                 } else {
                     const qsizetype valueStart = at;
                     while (at < size && !isSpace(m_text.at(at)) && m_text.at(at) != QLatin1Char('>'))
                         ++at;
-                    value = BookmarkFile::unescaped(QStringView(m_text).mid(valueStart, at - valueStart));
+                    if (kept)
+                        value = BookmarkFile::unescaped(QStringView(m_text).mid(valueStart, at - valueStart));
                 }
             }
-            if (!name.isEmpty() && !tag.attributes.contains(name))
+            if (kept && !tag.attributes.contains(name))
                 tag.attributes.insert(name, value);
         }
+    }
+
+    static bool wanted(const QString &attribute)
+    {
+        return attribute == QLatin1String("HREF") || attribute == QLatin1String("ADD_DATE")
+            || attribute == QLatin1String("LAST_MODIFIED") || attribute == QLatin1String("KAVIMO_SECONDS");
     }
 
     Bookmark &folder()
