@@ -3,6 +3,7 @@
 // same 10,000 files with the same atomic writes; then the tree exported to a file.
 // The files go into the build folder: a tmpfs would hide what the disk costs.
 
+#include "common/LineFile.h"
 #include "panel/store/BookmarkFile.h"
 #include "panel/store/FavoritesExport.h"
 #include "panel/store/FavoritesImport.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -72,8 +74,8 @@ int main(int argc, char **argv)
             return 1;
     }
 
-    // Once each: every file is written to disk for good before the next, which takes
-    // about as long as the disk is slow, and the figures move with it.
+    // Once each: the files go to disk for good at the end of each step, and the figures
+    // move with how slow the disk is.
     const QString into = dir.filePath(QStringLiteral("import"));
     const QString floor = dir.filePath(QStringLiteral("floor"));
     QDir().mkpath(into);
@@ -90,15 +92,22 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The same folders and files, written with nothing else to do.
+    // The same folders and files, written with nothing else to do, flushed to disk in
+    // batches of 200 as the import's steps are.
     timer.restart();
+    std::optional<LineFile::Batch> batch;
+    int written = 0;
     for (int f = 0; f < Folders; ++f) {
         const QString folder = floor + QStringLiteral("/Folder %1").arg(f);
         QDir().mkdir(folder);
-        for (int l = 0; l < LinksPerFolder; ++l)
+        for (int l = 0; l < LinksPerFolder; ++l) {
+            if (written++ % 200 == 0)
+                batch.emplace();
             ShortcutFile::write(folder + QStringLiteral("/A page of site %1 & more.Url").arg(l),
                                 QStringLiteral("https://www.site%1.example/section/page-%2.html?ref=bookmarks").arg(l).arg(f));
+        }
     }
+    batch.reset();
     const double floorMs = timer.nsecsElapsed() / 1e6;
 
     std::vector<double> exports;

@@ -11,7 +11,10 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -19,6 +22,54 @@
 #include <unistd.h>
 
 namespace {
+
+// The batch this thread writes in: its depth, and one folder of each file system it
+// wrote to, to be flushed when the outermost batch ends.
+thread_local int t_batchDepth = 0;
+thread_local std::map<dev_t, QByteArray> t_batchFileSystems;
+
+// Writes bytes as the new file target, which must not exist: into a hidden file beside
+// it first, then renamed to its name unless that appeared meanwhile. No flush: the batch
+// does that. Permissions are the ones a new file gets (the umask applies).
+QString writeNewInBatch(const QString &target, const QByteArray &bytes)
+{
+    static std::atomic<unsigned> counter{0};
+    const QFileInfo info(target);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray name = QFile::encodeName(target);
+    const QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + '.'
+                            + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++) + ".tmp";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const auto failed = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return failed(written < 0 ? errno : ENOSPC);
+        done += written;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) == 0)
+        t_batchFileSystems.emplace(status.st_dev, folder);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        ::unlink(temp.constData());
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    return QString();
+}
 
 // Windows-1252 is one byte to one character: decode every byte once and map by table.
 const std::array<char16_t, 256> &windows1252()
@@ -259,6 +310,11 @@ bool LineFile::write(const QString &path, const QStringList &lines, QString *err
         text += QLatin1String("\r\n");
     }
 
+    if (t_batchDepth > 0 && !existing.exists()) {
+        const QString reason = writeNewInBatch(target, text.toUtf8());
+        return reason.isEmpty() || failWith(reason);
+    }
+
     // QSaveFile gives the new file the old one's permissions.
     QSaveFile file(target);
     const auto fail = [&] {
@@ -281,6 +337,25 @@ bool LineFile::write(const QString &path, const QStringList &lines, QString *err
     if (!file.commit())
         return fail();
     return true;
+}
+
+LineFile::Batch::Batch()
+{
+    ++t_batchDepth;
+}
+
+LineFile::Batch::~Batch()
+{
+    if (--t_batchDepth > 0)
+        return;
+    for (const auto &[device, folder] : std::exchange(t_batchFileSystems, {})) {
+        Q_UNUSED(device);
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+    }
 }
 
 QString LineFile::readInPartError(const QString &path)

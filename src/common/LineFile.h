@@ -39,6 +39,20 @@ public:
     // returned and *error (when given) gives the path and the system's reason.
     static bool write(const QString &path, const QStringList &lines, QString *error = nullptr);
 
+    // While a Batch lives, files that write() makes new on this thread are not flushed
+    // to disk one by one: the batch flushes their file systems once, when it ends. An
+    // import of thousands of small files otherwise waits for the disk thousands of times.
+    // Each file still appears whole or not at all; a file that exists is replaced as
+    // always.
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+    };
+
     // The error a save gives for a file that read() took only in part.
     static QString readInPartError(const QString &path);
 

@@ -186,6 +186,37 @@ private slots:
         QCOMPARE(int(info.st_mode & 07777), mode);
     }
 
+    // In a batch, new files are written without a flush each; they must still come out
+    // whole, with a new file's permissions, no leftovers, and errors told.
+    void batchWritesNewFilesWhole()
+    {
+        QDir dir(m_dir->path());
+        const QString fresh = dir.filePath(QStringLiteral("New.Url"));
+        const QString old = dir.filePath(QStringLiteral("Old.Ini"));
+        writeBytes(old, "old\r\n");
+        QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0600), 0);
+        const mode_t mask = ::umask(022);
+        {
+            LineFile::Batch batch;
+            LineFile::Batch inner; // batches nest
+            QString error;
+            QVERIFY2(LineFile::write(fresh, {QStringLiteral("[InternetShortcut]"), QStringLiteral("URL=a\nb")}, &error),
+                     qPrintable(error));
+            QVERIFY2(LineFile::write(old, {QStringLiteral("new")}, &error), qPrintable(error));
+            QVERIFY(!LineFile::write(dir.filePath(QStringLiteral("Missing/File.Url")), {QStringLiteral("x")}, &error));
+            QVERIFY2(error.contains(QLatin1String("Missing")), qPrintable(error));
+        }
+        ::umask(mask);
+        QCOMPARE(readBytes(fresh), QByteArray("[InternetShortcut]\r\nURL=a b\r\n"));
+        QCOMPARE(readBytes(old), QByteArray("new\r\n"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0644);
+        QCOMPARE(::stat(QFile::encodeName(old).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0600);
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("New.Url"), QStringLiteral("Old.Ini")}));
+    }
+
     void missingFile()
     {
         const QString path = m_dir->filePath(QStringLiteral("Nothing.Ini"));

@@ -1,5 +1,6 @@
 #include "panel/store/FavoritesImport.h"
 
+#include "common/LineFile.h"
 #include "panel/store/ShortcutFile.h"
 
 #include <QDir>
@@ -106,6 +107,8 @@ bool FavoritesImport::setModified(const QString &path, qint64 seconds)
 
 bool FavoritesImport::step(int count)
 {
+    // One flush to disk for the step's files, not one each.
+    LineFile::Batch batch;
     while (!m_levels.isEmpty()) {
         Level &level = m_levels.last();
         if (level.next >= level.folder->children.size()) {
