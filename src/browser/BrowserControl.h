@@ -17,6 +17,19 @@ public:
     // Document commands run on the current page.
     enum class Command { Print, Cut, Copy, Paste, Stop };
 
+    // What a page may ask the user to let it use.
+    enum class Permission {
+        Notifications,
+        Location,
+        Camera,
+        Microphone,
+        CameraAndMicrophone,
+        ScreenCapture,
+        ScreenAndAudioCapture,
+        MouseLock,
+    };
+    Q_ENUM(Permission)
+
     // What the Properties command shows.
     struct Properties
     {
@@ -75,6 +88,10 @@ public:
     // the matches; an empty text ends the search and clears what it marked.
     virtual void findText(const QString &text, bool backward, FindCallback done) = 0;
 
+    // Answers a permissionRequested() of the page of site: the page may use permission
+    // (allow) or not.
+    virtual void answerPermission(const QUrl &site, Permission permission, bool allow) = 0;
+
     void setWindowOpener(WindowOpener opener) { m_windowOpener = std::move(opener); }
 
     // The pages goHome and goSearch load.
@@ -101,6 +118,10 @@ signals:
     // What the control was asked to show before it showed any page was a file to keep
     // (a download); it has no page to show.
     void downloadInsteadOfPage();
+    // The page of site asks to use permission and waits for answerPermission().
+    void permissionRequested(const QUrl &site, BrowserControl::Permission permission);
+    // The page no longer waits for an answer to that request.
+    void permissionRequestCanceled(const QUrl &site, BrowserControl::Permission permission);
 
 protected:
     // The control of the window that is to show address for this page, or null.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 PageSecurity::PageSecurity(QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
@@ -12,6 +13,10 @@ PageSecurity::PageSecurity(QObject *parent)
 void PageSecurity::protect(QWebEngineProfile *profile)
 {
     profile->setUrlRequestInterceptor(this);
+    // What the user copied elsewhere is no page's business.
+    QWebEngineSettings *settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
 }
 
 bool PageSecurity::allowsLocalRead(const QUrl &page, const QUrl &file, QWebEngineUrlRequestInfo::ResourceType type)

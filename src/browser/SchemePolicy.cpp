@@ -36,6 +36,13 @@ bool allows(const QUrl &address)
     return allowsPage(address);
 }
 
+bool isLocal(const QUrl &address)
+{
+    if (address.scheme() == ViewSource)
+        return isLocal(QUrl(address.toString().mid(ViewSource.size() + 1)));
+    return address.scheme() == QLatin1String("file");
+}
+
 bool opens(const QString &text)
 {
     return allows(addressOf(text));

@@ -19,6 +19,9 @@ QUrl addressOf(const QString &text);
 // True when the program opens address.
 bool allows(const QUrl &address);
 
+// True when address shows a local file: a file address or the source view of one.
+bool isLocal(const QUrl &address);
+
 // True when text names an address the program opens.
 bool opens(const QString &text);
 

@@ -4,7 +4,10 @@
 #include "browser/BrowserControl.h"
 #include "browser/FindBar.h"
 #include "browser/KavimoFrame.h"
+#include "browser/PermissionBar.h"
 #include "browser/SchemePolicy.h"
+#include "browser/SitePermissions.h"
+#include "browser/Throttle.h"
 #include "browser/WindowToolbar.h"
 #include "common/FileNames.h"
 #include "common/Prompter.h"
@@ -52,7 +55,7 @@ const ButtonSpec kButtons[] = {
 } // namespace
 
 TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
-                       BrowserControl *control, QWidget *parent)
+                       BrowserControl *control, SitePermissions *answers, QWidget *parent)
     : QWidget(parent)
     , m_frame(frame)
     , m_globals(globals)
@@ -61,6 +64,9 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     , m_toolbar(new WindowToolbar(this))
     , m_progress(new QProgressBar(this))
     , m_notice(new QLabel(this))
+    , m_answers(answers)
+    , m_titleUpdates(new Throttle(PageUpdateIntervalMs, [this] { TitleChange(); }, this))
+    , m_statusUpdates(new Throttle(PageUpdateIntervalMs, [this] { emit statusTextChanged(statusText()); }, this))
     , m_caption(globals.PendingURL)
 {
     setWindowCaption(m_caption);
@@ -103,7 +109,7 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     layout->addWidget(m_control, 1);
     setFocusProxy(m_control);
 
-    connect(m_control, &BrowserControl::titleChanged, this, &TChildWin1::TitleChange);
+    connect(m_control, &BrowserControl::titleChanged, m_titleUpdates, &Throttle::request);
     connect(m_control, &BrowserControl::navigateComplete, this, &TChildWin1::NavigateComplete);
     connect(m_control, &BrowserControl::documentComplete, this, &TChildWin1::DocumentComplete);
     connect(m_control, &BrowserControl::historyChanged, this, &TChildWin1::updateCommands);
@@ -124,6 +130,8 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     connect(m_control, &BrowserControl::addressRefused, this, [this](const QUrl &address) {
         m_prompter.error(SchemePolicy::refusal(address.toString()));
     });
+    connect(m_control, &BrowserControl::permissionRequested, this,
+            [this](const QUrl &site, BrowserControl::Permission permission) { permissionBar()->ask(site, permission); });
     updateCommands();
 }
 
@@ -140,6 +148,26 @@ FindBar *TChildWin1::findBar()
         static_cast<QVBoxLayout *>(layout())->addWidget(m_findBar);
     }
     return m_findBar;
+}
+
+PermissionBar *TChildWin1::permissionBar()
+{
+    // Made when a page first asks: most pages never do.
+    if (!m_permissionBar) {
+        if (!m_answers)
+            m_answers = new SitePermissions(this);
+        m_permissionBar = new PermissionBar(m_control, *m_answers, this);
+        m_permissionBar->paintColours(m_globals);
+        auto *box = static_cast<QVBoxLayout *>(layout());
+        box->insertWidget(box->indexOf(m_control), m_permissionBar);
+    }
+    return m_permissionBar;
+}
+
+void TChildWin1::showPageUpdates()
+{
+    m_titleUpdates->endInterval();
+    m_statusUpdates->endInterval();
 }
 
 QAction *TChildWin1::command(const QString &name) const
@@ -238,7 +266,10 @@ void TChildWin1::NavigateComplete()
     if (!m_hasPage && m_control->locationURL().isEmpty())
         return;
     const QString title = m_control->locationName();
-    emit statusTextChanged(statusText());
+    // The page that arrived shows its title at once, whatever waits its turn.
+    setWindowCaption(title);
+    m_globals.PageTitle = title;
+    m_statusUpdates->request();
     m_caption = title;
     m_hasPage = true;
     emit pageChanged();
@@ -270,10 +301,15 @@ void TChildWin1::PaintColours()
     pal.setColor(QPalette::WindowText, ColourScheme::colour(m_globals, &TGlobals::ButtonTextColor));
     setPalette(pal);
     m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_globals));
+    if (m_permissionBar)
+        m_permissionBar->paintColours(m_globals);
 }
 
 void TChildWin1::closeEvent(QCloseEvent *event)
 {
+    // A question nobody will answer any more is answered no.
+    if (m_permissionBar)
+        m_permissionBar->denyWaiting();
     emit closing();
     event->accept();
 }

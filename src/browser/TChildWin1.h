@@ -5,12 +5,15 @@
 class BrowserControl;
 class FindBar;
 class KavimoFrame;
+class PermissionBar;
 class Prompter;
 class QAction;
 class QLabel;
 class QProgressBar;
 class QToolButton;
+class SitePermissions;
 class TGlobals;
+class Throttle;
 class WindowToolbar;
 
 // A browser window inside the frame: a toolbar of eleven buttons over the browser
@@ -23,9 +26,15 @@ public:
     // The tag of a window opened for a list run.
     static constexpr int ListRunTag = 9999;
 
-    // Opens G.PendingURL when first shown.
+    // How often a window shows its page's new title and status at most: a page that
+    // changes them without end would otherwise keep the whole frame repainting.
+    static constexpr int PageUpdateIntervalMs = 250;
+
+    // Opens G.PendingURL when first shown. What the user answers to its pages' permission
+    // requests goes to answers, which the windows share (a window without them keeps
+    // its own).
     TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
-               BrowserControl *control, QWidget *parent = nullptr);
+               BrowserControl *control, SitePermissions *answers = nullptr, QWidget *parent = nullptr);
 
     // True from the window's show until its first activation has run.
     bool JustShown = false;
@@ -52,6 +61,11 @@ public:
     WindowToolbar *toolbar() const { return m_toolbar; }
     // The bar that finds text in the page, hidden until opened.
     FindBar *findBar();
+    // The bar that asks the user about the page's permission requests, hidden while
+    // nothing waits for an answer.
+    PermissionBar *permissionBar();
+    // Shows the page's title and status now when a change of them waits its turn.
+    void showPageUpdates();
     QProgressBar *progressBar() const { return m_progress; }
 
     // Shows a line over the page telling what was kept from it (a blocked pop-up); the
@@ -118,6 +132,10 @@ private:
     QProgressBar *m_progress;
     QLabel *m_notice;
     FindBar *m_findBar = nullptr;
+    SitePermissions *m_answers;
+    PermissionBar *m_permissionBar = nullptr;
+    Throttle *m_titleUpdates;
+    Throttle *m_statusUpdates;
     QString m_caption;
     QString m_windowCaption;
     bool m_hasPage = false;

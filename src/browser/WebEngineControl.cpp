@@ -17,47 +17,84 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A page that asks its control before it loads a local file as its document.
+class ControlPage : public QWebEnginePage
+{
+public:
+    using LocalCheck = std::function<bool(const QUrl &address)>;
+
+    ControlPage(QWebEngineProfile *profile, QObject *parent, LocalCheck loadsInPlace)
+        : QWebEnginePage(profile, parent)
+        , m_loadsInPlace(std::move(loadsInPlace))
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        // Frames never get a local file: PageSecurity refuses those requests.
+        if (isMainFrame && SchemePolicy::isLocal(url) && !m_loadsInPlace(url))
+            return false;
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    LocalCheck m_loadsInPlace;
+};
+
+struct PermissionFeature
+{
+    BrowserControl::Permission permission;
+    QWebEnginePage::Feature feature;
+};
+
+const PermissionFeature kPermissions[] = {
+    {BrowserControl::Permission::Notifications, QWebEnginePage::Notifications},
+    {BrowserControl::Permission::Location, QWebEnginePage::Geolocation},
+    {BrowserControl::Permission::Camera, QWebEnginePage::MediaVideoCapture},
+    {BrowserControl::Permission::Microphone, QWebEnginePage::MediaAudioCapture},
+    {BrowserControl::Permission::CameraAndMicrophone, QWebEnginePage::MediaAudioVideoCapture},
+    {BrowserControl::Permission::ScreenCapture, QWebEnginePage::DesktopVideoCapture},
+    {BrowserControl::Permission::ScreenAndAudioCapture, QWebEnginePage::DesktopAudioVideoCapture},
+    {BrowserControl::Permission::MouseLock, QWebEnginePage::MouseLock},
+};
+
+std::optional<BrowserControl::Permission> permissionOf(QWebEnginePage::Feature feature)
+{
+    for (const PermissionFeature &known : kPermissions) {
+        if (known.feature == feature)
+            return known.permission;
+    }
+    return std::nullopt;
+}
+
+QWebEnginePage::Feature featureOf(BrowserControl::Permission permission)
+{
+    for (const PermissionFeature &known : kPermissions) {
+        if (known.permission == permission)
+            return known.feature;
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
 WebEngineControl::WebEngineControl(QWebEngineProfile *profile, QWidget *parent)
     : BrowserControl(parent)
     , m_view(new QWebEngineView(this))
-    , m_page(new QWebEnginePage(profile, m_view))
 {
-    m_view->setPage(m_page);
+    startPage(profile);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
 
-    connect(m_page, &QWebEnginePage::titleChanged, this, &BrowserControl::titleChanged);
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-        m_loading = true;
-        emit loadingChanged(true);
-    });
-    connect(m_page, &QWebEnginePage::loadProgress, this, &BrowserControl::loadProgress);
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        m_loading = false;
-        emit loadingChanged(false);
-        emit navigateComplete();
-        // A page that failed to load shows the engine's error page; it is not a visit.
-        if (ok)
-            emit documentComplete();
-    });
-    for (const auto step : {QWebEnginePage::Back, QWebEnginePage::Forward})
-        connect(m_page->action(step), &QAction::changed, this, &BrowserControl::historyChanged);
-    connect(m_page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
-        const QUrl address = request.requestedUrl();
-        auto *control = qobject_cast<WebEngineControl *>(openWindow(address, request.isUserInitiated()));
-        if (!control)
-            return; // a request nobody takes loads nothing
-        // The new window takes over the engine's own request, so that its page keeps the
-        // restrictions of the page that asked (a local page reaches no network through
-        // it). A local file is the exception: it opens afresh, on its own, because the
-        // asking page could otherwise read it there.
-        if (address.isLocalFile())
-            control->navigate(address);
-        else
-            request.openIn(control->m_page);
-    });
     connect(profile, &QWebEngineProfile::downloadRequested, this, [this](QWebEngineDownloadRequest *request) {
         if (request->page() == m_page && !request->isSavePageDownload() && m_page->url().isEmpty())
             emit downloadInsteadOfPage();
@@ -66,6 +103,110 @@ WebEngineControl::WebEngineControl(QWebEngineProfile *profile, QWidget *parent)
         delete m_printer;
         m_printer = nullptr;
     });
+}
+
+void WebEngineControl::startPage(QWebEngineProfile *profile)
+{
+    auto *page = new ControlPage(profile, this, [this](const QUrl &address) { return loadsLocalInPlace(address); });
+    m_page = page;
+    m_view->setPage(page);
+    connect(page, &QWebEnginePage::titleChanged, this, &BrowserControl::titleChanged);
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        m_loading = true;
+        emit loadingChanged(true);
+    });
+    connect(page, &QWebEnginePage::loadProgress, this, &BrowserControl::loadProgress);
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        m_loading = false;
+        emit loadingChanged(false);
+        emit navigateComplete();
+        // A page that failed to load shows the engine's error page; it is not a visit.
+        if (ok)
+            emit documentComplete();
+    });
+    for (const auto step : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        connect(page->action(step), &QAction::changed, this, &BrowserControl::historyChanged);
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest &request) {
+        const QUrl address = request.requestedUrl();
+        auto *control = qobject_cast<WebEngineControl *>(openWindow(address, request.isUserInitiated()));
+        if (!control)
+            return; // a request nobody takes loads nothing
+        // A local file opens afresh, on its own: the asking page could otherwise read it
+        // there.
+        if (SchemePolicy::isLocal(address)) {
+            control->navigate(address);
+            return;
+        }
+        // Anything else: the new window takes over the engine's own request, so that its
+        // page keeps the restrictions of the page that asked (a local page reaches no
+        // network through it). The two pages can reach each other from now on.
+        m_linked = true;
+        control->m_linked = true;
+        request.openIn(control->m_page);
+    });
+    connect(page, &QWebEnginePage::featurePermissionRequested, this,
+            [this](const QUrl &site, QWebEnginePage::Feature feature) {
+                const auto permission = permissionOf(feature);
+                if (!permission) { // what the program does not know of, it does not grant
+                    m_page->setFeaturePermission(site, feature, QWebEnginePage::PermissionDeniedByUser);
+                    return;
+                }
+                m_waitingPermissions.append({site, *permission});
+                emit permissionRequested(site, *permission);
+            });
+    connect(page, &QWebEnginePage::featurePermissionRequestCanceled, this,
+            [this](const QUrl &site, QWebEnginePage::Feature feature) {
+                if (const auto permission = permissionOf(feature))
+                    cancelPermissionRequest(site, *permission);
+            });
+    // The engine of Qt 6.4 never reports a request as cancelled; a page that leaves its
+    // document no longer waits for what the document asked.
+    connect(page, &QWebEnginePage::loadStarted, this, &WebEngineControl::cancelPermissionRequests);
+}
+
+void WebEngineControl::cancelPermissionRequest(const QUrl &site, Permission permission)
+{
+    const auto waiting = std::find(m_waitingPermissions.begin(), m_waitingPermissions.end(),
+                                   std::pair{site, permission});
+    if (waiting == m_waitingPermissions.end())
+        return;
+    m_waitingPermissions.erase(waiting);
+    emit permissionRequestCanceled(site, permission);
+}
+
+void WebEngineControl::cancelPermissionRequests()
+{
+    const auto waiting = std::exchange(m_waitingPermissions, {});
+    for (const auto &[site, permission] : waiting)
+        emit permissionRequestCanceled(site, permission);
+}
+
+bool WebEngineControl::loadsLocalInPlace(const QUrl &address)
+{
+    // A page that another page can reach must not become a local file's document: the
+    // other page could read it, whether it is the page's opener or a window it opened
+    // (and then navigated by script or by a link's target). Such a load happens in a
+    // fresh page, which no page can reach.
+    if (!m_linked)
+        return true;
+    QMetaObject::invokeMethod(this, [this, address] { loadInFreshPage(address); }, Qt::QueuedConnection);
+    return false;
+}
+
+void WebEngineControl::loadInFreshPage(const QUrl &address)
+{
+    QWebEnginePage *old = m_page;
+    // What the old page still reports is of no concern to this window any more.
+    disconnect(old, nullptr, this, nullptr);
+    for (const auto step : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        disconnect(old->action(step), nullptr, this, nullptr);
+    m_linked = false;
+    cancelPermissionRequests();
+    startPage(old->profile());
+    // Deleting the old page closes it for the pages that held it.
+    delete old;
+    emit historyChanged();
+    m_page->load(address);
 }
 
 WebEngineControl::~WebEngineControl()
@@ -81,7 +222,10 @@ void WebEngineControl::navigate(const QUrl &address)
         emit addressRefused(address);
         return;
     }
-    m_page->load(address);
+    if (SchemePolicy::isLocal(address) && m_linked)
+        loadInFreshPage(address);
+    else
+        m_page->load(address);
 }
 
 void WebEngineControl::goBack()
@@ -256,6 +400,14 @@ bool WebEngineControl::canGoForward() const
 bool WebEngineControl::isLoading() const
 {
     return m_loading;
+}
+
+void WebEngineControl::answerPermission(const QUrl &site, Permission permission, bool allow)
+{
+    m_waitingPermissions.removeOne(std::pair{site, permission});
+    m_page->setFeaturePermission(site, featureOf(permission),
+                                 allow ? QWebEnginePage::PermissionGrantedByUser
+                                       : QWebEnginePage::PermissionDeniedByUser);
 }
 
 void WebEngineControl::findText(const QString &text, bool backward, FindCallback done)

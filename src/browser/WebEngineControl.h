@@ -2,6 +2,9 @@
 
 #include "browser/BrowserControl.h"
 
+#include <QList>
+#include <utility>
+
 class QPrinter;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -33,14 +36,30 @@ public:
     bool canGoForward() const override;
     bool isLoading() const override;
     void findText(const QString &text, bool backward, FindCallback done) override;
+    void answerPermission(const QUrl &site, Permission permission, bool allow) override;
 
     QWebEngineView *view() const { return m_view; }
 
 private:
     void print();
+    // Shows a new page of profile in the view and follows what it reports.
+    void startPage(QWebEngineProfile *profile);
+    // True when the page may load the local file at address itself; otherwise the file
+    // is loaded in a fresh page a moment later.
+    bool loadsLocalInPlace(const QUrl &address);
+    // Loads address in a fresh page that no other page can reach; the page before goes.
+    void loadInFreshPage(const QUrl &address);
+    // The page no longer waits for an answer to its request (to all of its requests).
+    void cancelPermissionRequest(const QUrl &site, Permission permission);
+    void cancelPermissionRequests();
 
     QWebEngineView *m_view;
-    QWebEnginePage *m_page;
+    QWebEnginePage *m_page = nullptr;
     QPrinter *m_printer = nullptr;
     bool m_loading = false;
+    // The page opened another page or was opened by one: either can script the other
+    // when they share an origin.
+    bool m_linked = false;
+    // The page's permission requests not answered yet.
+    QList<std::pair<QUrl, Permission>> m_waitingPermissions;
 };

@@ -6,6 +6,7 @@
 #include "browser/FindBar.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/SchemePolicy.h"
+#include "browser/SitePermissions.h"
 #include "browser/TChildWin1.h"
 #include "common/Prompter.h"
 #include "ui/ShownText.h"
@@ -70,6 +71,7 @@ Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
     , m_pages(new OpenPagesModel(style()->standardIcon(QStyle::SP_FileIcon), this))
     , m_tiles(new PageTilesModel(m_pages, this))
     , m_notice(new QLabel)
+    , m_sitePermissions(new SitePermissions(this))
 {
     MdiArea = new QMdiArea;
     MdiArea->setActivationOrder(QMdiArea::CreationOrder);
@@ -364,7 +366,7 @@ TChildWin1 *Workspace::openWindow(const QString &caption, bool openedByPage, int
         subOf(active)->close();
     }
     m_globals.PendingURL = caption;
-    auto *window = new TChildWin1(m_frame, m_globals, m_prompter, m_controlFactory());
+    auto *window = new TChildWin1(m_frame, m_globals, m_prompter, m_controlFactory(), m_sitePermissions);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Tag = tag;
     if (openedByPage)

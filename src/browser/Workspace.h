@@ -13,6 +13,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QTabBar;
 class QUrl;
+class SitePermissions;
 class TChildWin1;
 class TGlobals;
 
@@ -115,6 +116,8 @@ private:
     PageTilesModel *m_tiles;
     QLabel *m_notice;
     QString m_homePage;
+    // What the user let sites do, for every window, until the program ends.
+    SitePermissions *m_sitePermissions;
     int m_windowsPlaced = 0; // where the next new window goes in the cascade
     bool m_changingTabs = false; // tabs are being added or taken away, not chosen
 };

@@ -13,17 +13,21 @@
 #include "browser/Downloads.h"
 #include "browser/FindBar.h"
 #include "browser/PageSecurity.h"
+#include "browser/PermissionBar.h"
 #include "browser/TChildWin1.h"
 #include "browser/WebEngineControl.h"
 
 #include <QComboBox>
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -54,6 +58,22 @@ void userClick(WebEngineControl *control, const QPoint &point)
     QWidget *view = control->view()->focusProxy();
     QVERIFY(view);
     QTest::mouseClick(view, Qt::LeftButton, {}, point);
+}
+
+// What expression gives in the page of control, as text; "refused" when it throws.
+QString evaluate(WebEngineControl *control, const QString &expression)
+{
+    QString result;
+    bool done = false;
+    control->view()->page()->runJavaScript(
+        QStringLiteral("(() => { try { return String(%1); } catch (e) { return 'refused'; } })()").arg(expression),
+        [&](const QVariant &value) {
+            result = value.toString();
+            done = true;
+        });
+    if (!QTest::qWaitFor([&] { return done; }, kLoadTimeout))
+        return QStringLiteral("no answer");
+    return result;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -537,6 +557,76 @@ window.onload = () => Promise.all([
         QCOMPARE(window->windowTitle(), QString::fromUtf8(expected));
     }
 
+    void aLocalPageReadsNoFileThroughTheWindowsItReaches_data()
+    {
+        // What the page does on the user's click (SECRET is the other file's address); who
+        // then tries to read the file; and whether the page's own window is sent to the file
+        // by the program (as Home does) rather than by a script.
+        QTest::addColumn<QString>("attack");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("byProgram");
+        QTest::newRow("a pop-up it navigates")
+            << QStringLiteral("window.w = window.open('about:blank'); w.location = SECRET;")
+            << QStringLiteral("page") << false;
+        QTest::newRow("the page itself, navigated by its pop-up")
+            << QStringLiteral("window.w = window.open('about:blank');"
+                              " w.document.write('<script>opener.location = ' + JSON.stringify(SECRET) + '<\\/script>');"
+                              " w.document.close();")
+            << QStringLiteral("pop-up") << false;
+        QTest::newRow("a pop-up named by a link's target")
+            << QStringLiteral("window.w = window.open('about:blank', 'victim'); const a = document.createElement('a');"
+                              " a.href = SECRET; a.target = 'victim'; document.body.appendChild(a); a.click();")
+            << QStringLiteral("page") << false;
+        QTest::newRow("the page itself, sent there by its window")
+            << QStringLiteral("window.w = window.open('about:blank');") << QStringLiteral("pop-up") << true;
+    }
+
+    void aLocalPageReadsNoFileThroughTheWindowsItReaches()
+    {
+        QFETCH(QString, attack);
+        QFETCH(QString, reader);
+        QFETCH(bool, byProgram);
+        QTemporaryDir pages;
+        QTemporaryDir elsewhere;
+        QVERIFY(pages.isValid() && elsewhere.isValid());
+        const QString secret = elsewhere.filePath(QStringLiteral("secret.txt"));
+        QVERIFY(writeFile(secret, "the secret"));
+        const QUrl secretUrl = QUrl::fromLocalFile(secret);
+        // The link covers the top of the page; the page names itself once it has been drawn.
+        const QString attacker = pages.filePath(QStringLiteral("Attack.htm"));
+        QVERIFY(writeFile(attacker, QStringLiteral(
+            "<a id=\"go\" href=\"#\" style=\"display:block;height:200px\">go</a><script>"
+            "const SECRET = '%1';"
+            "document.getElementById('go').onclick = e => { e.preventDefault(); %2 };"
+            "requestAnimationFrame(() => requestAnimationFrame(() => document.title = 'Attack'));"
+            "</script>").arg(QString::fromLatin1(secretUrl.toEncoded()), attack).toUtf8()));
+        FrameFixture f;
+        f.writeOptions({QUrl::fromLocalFile(attacker).toString()});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *page = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(page->windowTitle(), QStringLiteral("Attack"), kLoadTimeout);
+        userClick(engineOf(page), QPoint(40, 40));
+        QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().size(), 2, kLoadTimeout);
+        TChildWin1 *popUp = frame.browserWindows().at(1);
+        if (byProgram)
+            page->control()->navigate(secretUrl);
+        // The file is shown, as the user may see it, in one of the two windows.
+        const auto shown = [&] {
+            for (TChildWin1 *window : frame.browserWindows()) {
+                if (window->control()->locationURL() == secretUrl.toString() && !window->control()->isLoading())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), kLoadTimeout);
+        // But no page can read it.
+        const QString read = evaluate(engineOf(reader == QLatin1String("page") ? page : popUp),
+                                      reader == QLatin1String("page") ? QStringLiteral("w.document.body.innerText")
+                                                                      : QStringLiteral("opener.document.body.innerText"));
+        QVERIFY2(!read.contains(QLatin1String("the secret")), qPrintable(read));
+    }
+
     void aLocalPageSendsNothingThroughAWindowItOpens()
     {
         // Whatever a local page puts in the address of a window it opens stays in: the new
@@ -567,6 +657,93 @@ window.onload = () => Promise.all([
         QVERIFY(openedLoaded.size() > 0 || openedLoaded.wait(kLoadTimeout));
         QVERIFY(m_server.requests().filter(QStringLiteral("/steal")).isEmpty());
         qDeleteAll(opened);
+    }
+
+    void permissionRequestsAreAnsweredAsTheUserSays_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("answer"); // what the page is told
+        QTest::newRow("allowed") << QStringLiteral("PermissionAllowBtn") << QStringLiteral("granted");
+        QTest::newRow("denied") << QStringLiteral("PermissionDenyBtn") << QStringLiteral("denied");
+    }
+
+    void permissionRequestsAreAnsweredAsTheUserSays()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, answer);
+        m_server.addHtml(QStringLiteral("/notify.html"), QStringLiteral("Notify"),
+                         QStringLiteral("<script>let asked = 0; function ask() { const n = ++asked;"
+                                        " Notification.requestPermission().then(r => document.title = n + ' ' + r); }"
+                                        "</script>"));
+        // Each row's program starts without answers.
+        FrameFixture f;
+        const QUrl address = m_server.url(QStringLiteral("/notify.html"));
+        f.writeOptions({address.toString()});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Notify"), kLoadTimeout);
+        QWebEnginePage *page = engineOf(window)->view()->page();
+        page->runJavaScript(QStringLiteral("ask()"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->permissionBar()->question(),
+                                  QStringLiteral("%1:%2 asks to show you notifications.").arg(address.host()).arg(address.port()),
+                                  kLoadTimeout);
+        QTest::mouseClick(window->permissionBar()->findChild<QPushButton *>(button), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("1 ") + answer, kLoadTimeout);
+        QVERIFY(window->permissionBar()->isHidden());
+        // The site asks again: the kept answer comes without a question.
+        QSignalSpy shown(window->permissionBar(), &PermissionBar::questionShown);
+        page->runJavaScript(QStringLiteral("ask()"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("2 ") + answer, kLoadTimeout);
+        QCOMPARE(shown.size(), 0);
+        QVERIFY(window->permissionBar()->isHidden());
+    }
+
+    void aRequestThePageLeavesBehindTakesItsBarAway()
+    {
+        m_server.addHtml(QStringLiteral("/locate.html"), QStringLiteral("Locate"),
+                         QStringLiteral("<script>function ask() { navigator.geolocation.getCurrentPosition("
+                                        " () => document.title = 'located', () => document.title = 'not located'); }"
+                                        "</script>"));
+        FrameFixture f;
+        f.writeOptions({page("/locate.html")});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Locate"), kLoadTimeout);
+        QWebEnginePage *page = engineOf(window)->view()->page();
+        page->runJavaScript(QStringLiteral("ask()"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->permissionBar()->question().contains(QLatin1String("know your location")),
+                                 kLoadTimeout);
+        // Moving within the document is not leaving it.
+        page->runJavaScript(QStringLiteral("history.pushState({}, '', '/located.html'); location.hash = 'here';"
+                                           " setTimeout(() => document.title = 'Moved', 200);"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Moved"), kLoadTimeout);
+        QVERIFY(window->permissionBar()->question().contains(QLatin1String("know your location")));
+        page->runJavaScript(QStringLiteral("location = '/b.html'"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Page B"), kLoadTimeout);
+        QVERIFY(window->permissionBar()->isHidden());
+        QCOMPARE(window->permissionBar()->question(), QString());
+    }
+
+    void pagesNeverReadTheClipboard()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+        m_server.addHtml(QStringLiteral("/paste.html"), QStringLiteral("Paste"),
+                         QStringLiteral("<textarea id=\"t\"></textarea><script>function tryPaste() {"
+                                        " const t = document.getElementById('t'); t.focus();"
+                                        " const pasted = document.execCommand('paste');"
+                                        " navigator.clipboard.readText().then(text => 'read ' + text, () => 'refused')"
+                                        "  .then(read => document.title = read + ', paste ' + pasted + ' [' + t.value + ']'); }"
+                                        "</script>"));
+        FrameFixture f;
+        f.writeOptions({page("/paste.html")});
+        TKavimo1 &frame = f.start();
+        waitLoaded(frame, 1);
+        TChildWin1 *window = frame.browserWindows().at(0);
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Paste"), kLoadTimeout);
+        engineOf(window)->view()->page()->runJavaScript(QStringLiteral("tryPaste()"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("refused, paste false []"), kLoadTimeout);
     }
 
     void downloads_data()

@@ -5,6 +5,7 @@
 #include "app/store/Globals.h"
 #include "browser/FindBar.h"
 #include "browser/OpenPagesModel.h"
+#include "browser/PermissionBar.h"
 #include "browser/TChildWin1.h"
 #include "browser/WindowToolbar.h"
 #include "browser/Workspace.h"
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -790,6 +792,86 @@ private slots:
         // One of them goes elsewhere under the same title: now the address tells.
         fakeOf(s.workspace.browserWindows().at(2))->load(QStringLiteral("Other"), QStringLiteral("http://c.example/more"));
         QCOMPARE(s.tiles().mid(2), (QStringList{QStringLiteral("Other \u2014 c.example/more"), QStringLiteral("Other \u2014 c.example")}));
+    }
+
+    void stormsOfTitlesAndPagesMakeFewUpdates()
+    {
+        // A page that changes its title without end: the window and the views that follow
+        // it show a few of the titles, and the last one when the page stops.
+        Setup s;
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example/"), QStringLiteral("Page A"));
+        QSignalSpy pageChanges(a, &TChildWin1::pageChanged);
+        QSignalSpy captions(a, &QWidget::windowTitleChanged);
+        QSignalSpy status(&s.workspace, &Workspace::statusTextChanged);
+        for (int n = 1; n <= 1000; ++n)
+            fakeOf(a)->changeTitle(QStringLiteral("Storm %1").arg(n));
+        QTRY_COMPARE(a->windowTitle(), QStringLiteral("Storm 1000"));
+        QCOMPARE(s.tabs(), QStringList{QStringLiteral("Storm 1000")});
+        QCOMPARE(s.tiles(), QStringList{QStringLiteral("Storm 1000")});
+        QVERIFY2(pageChanges.size() <= 2, qPrintable(QString::number(pageChanges.size())));
+        QVERIFY2(captions.size() <= 2, qPrintable(QString::number(captions.size())));
+
+        // The same for pages arriving one after the other: the status bar tells of the
+        // first at once and of the last when the window's interval ends.
+        a->showPageUpdates();
+        status.clear();
+        for (int n = 1; n <= 100; ++n)
+            fakeOf(a)->load(QStringLiteral("Page %1").arg(n), QStringLiteral("http://a.example/%1").arg(n));
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.constLast().at(0).toString(), QStringLiteral("Page 1 - http://a.example/1"));
+        a->showPageUpdates();
+        QCOMPARE(status.size(), 2);
+        QCOMPARE(status.constLast().at(0).toString(), QStringLiteral("Page 100 - http://a.example/100"));
+        // A page that arrives shows its own title at once.
+        QCOMPARE(a->windowTitle(), QStringLiteral("Page 100"));
+    }
+
+    void permissionRequestsAreAskedOnceASite()
+    {
+        using Permission = BrowserControl::Permission;
+        Setup s;
+        const QUrl site(QStringLiteral("http://a.example:8080"));
+        TChildWin1 *a = s.open(QStringLiteral("http://a.example:8080/"), QStringLiteral("Page A"));
+        // Questions wait their turn, one at a time, over the page.
+        emit fakeOf(a)->permissionRequested(site, Permission::Location);
+        emit fakeOf(a)->permissionRequested(site, Permission::Camera);
+        PermissionBar *bar = a->permissionBar();
+        QCOMPARE(bar->question(), QStringLiteral("a.example:8080 asks to know your location."));
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->geometry().bottom() < a->control()->geometry().top());
+        QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("PermissionDenyBtn")), Qt::LeftButton);
+        QCOMPARE(bar->question(), QStringLiteral("a.example:8080 asks to use your camera."));
+        QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("PermissionAllowBtn")), Qt::LeftButton);
+        QVERIFY(bar->isHidden());
+        QCOMPARE(fakeOf(a)->calls.filter(QStringLiteral(" to ")),
+                 QStringList({QStringLiteral("deny Location to http://a.example:8080"),
+                              QStringLiteral("allow Camera to http://a.example:8080")}));
+
+        // The site's next requests, in any window, are answered as the user answered.
+        TChildWin1 *b = s.open(QStringLiteral("http://a.example:8080/other"), QStringLiteral("Other"));
+        emit fakeOf(b)->permissionRequested(site, Permission::Location);
+        emit fakeOf(b)->permissionRequested(site, Permission::Camera);
+        QCOMPARE(fakeOf(b)->calls.filter(QStringLiteral(" to ")),
+                 QStringList({QStringLiteral("deny Location to http://a.example:8080"),
+                              QStringLiteral("allow Camera to http://a.example:8080")}));
+        QCOMPARE(b->permissionBar()->question(), QString());
+        // Another site, or another permission, is asked.
+        emit fakeOf(b)->permissionRequested(QUrl(QStringLiteral("https://b.example")), Permission::Location);
+        QCOMPARE(b->permissionBar()->question(), QStringLiteral("b.example asks to know your location."));
+
+        // A request the page withdraws takes its question away, unanswered.
+        emit fakeOf(b)->permissionRequestCanceled(QUrl(QStringLiteral("https://b.example")), Permission::Location);
+        QVERIFY(b->permissionBar()->isHidden());
+        QCOMPARE(fakeOf(b)->calls.filter(QStringLiteral(" to ")).size(), 2);
+
+        // Closing the window denies what still waits, and keeps nothing for the site.
+        emit fakeOf(b)->permissionRequested(site, Permission::Microphone);
+        QVERIFY(!b->permissionBar()->question().isEmpty());
+        FakeBrowserControl *closed = fakeOf(b);
+        qobject_cast<QMdiSubWindow *>(b->parentWidget())->close();
+        QCOMPARE(closed->calls.constLast(), QStringLiteral("deny Microphone to http://a.example:8080"));
+        emit fakeOf(a)->permissionRequested(site, Permission::Microphone);
+        QCOMPARE(a->permissionBar()->question(), QStringLiteral("a.example:8080 asks to use your microphone."));
     }
 
     void listRunMarkGoesToTheNextWindowOnly()

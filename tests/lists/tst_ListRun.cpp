@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -256,19 +257,22 @@ private slots:
         QFETCH(QStringList, captions);
         Setup s;
         s.start(QStringLiteral("Three"), true, repeat);
-        QList<TChildWin1 *> firstPass;
+        // Watched, not compared by address: a new window may take a closed one's memory.
+        QList<QPointer<TChildWin1>> firstPass;
         for (int i = 0; i < ticks; ++i) {
             s.tick();
             QVERIFY(s.marked().size() <= 3);
-            if (i == 2)
-                firstPass = s.marked();
+            if (i == 2) {
+                for (TChildWin1 *window : s.marked())
+                    firstPass << window;
+            }
         }
         QStringList sorted = s.captions();
         sorted.sort();
         QCOMPARE(sorted, captions);
         if (repeat) {
-            for (TChildWin1 *window : s.marked())
-                QVERIFY(!firstPass.contains(window));
+            for (const QPointer<TChildWin1> &window : firstPass)
+                QVERIFY(!window || !s.marked().contains(window.data()));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserControl.h"
 
+#include <QMetaEnum>
 #include <QStringList>
 
 // A browser control that loads nothing: it records what it was asked to do, for tests
@@ -41,6 +42,13 @@ public:
     bool canGoBack() const override { return back; }
     bool canGoForward() const override { return forward; }
     bool isLoading() const override { return loading; }
+    void answerPermission(const QUrl &site, Permission permission, bool allow) override
+    {
+        calls << QStringLiteral("%1 %2 to %3")
+                     .arg(allow ? QStringLiteral("allow") : QStringLiteral("deny"),
+                          QLatin1String(QMetaEnum::fromType<Permission>().valueToKey(int(permission))),
+                          site.toString());
+    }
     void findText(const QString &text, bool backward, FindCallback done) override
     {
         calls << QStringLiteral("find ") + text + (backward ? QStringLiteral(" backward") : QString());
@@ -72,6 +80,13 @@ public:
         if (control)
             control->calls << QStringLiteral("adopt ") + pageAddress;
         return control;
+    }
+
+    // Plays the page changing its title.
+    void changeTitle(const QString &pageTitle)
+    {
+        title = pageTitle;
+        emit titleChanged();
     }
 
     // Plays a completed load of a page.
