@@ -205,6 +205,10 @@ private slots:
             QCOMPARE(entries.at(1).second, QByteArray("Low tide at six.\r\n"));
         }
         QCOMPARE(MailMessage::parse(received.at(0).data).recipients, QStringLiteral("Ånund Berg <anund@kavimo.test>"));
+        // Each copy is a message of its own.
+        const QByteArray firstId = MailMessage::parse(received.at(0).data).messageId;
+        QVERIFY(!firstId.isEmpty());
+        QVERIFY(firstId != MailMessage::parse(received.at(1).data).messageId);
         QVERIFY(received.at(0).data.contains("Here they are.\r\nTwo lines."));
         QVERIFY(received.at(0).data.contains("\r\nFrom: writer@kavimo.test\r\n"));
     }

@@ -162,11 +162,6 @@ OutgoingMail::OutgoingMail(const QString &from, const QString &subject, const QS
         d->message = builder.construct();
         const vmime::shared_ptr<vmime::header> header = d->message->getHeader();
         header->ReplyTo()->setValue(vmimeMailbox(d->from));
-        // An id of the sender's own domain, not of this computer's name, which says
-        // nothing to the receiver and may be "localhost".
-        vmime::messageId id = vmime::messageId::generateId();
-        id.setRight(d->from.address.section(QLatin1Char('@'), 1).toStdString());
-        header->MessageId()->setValue(id);
         if (!thread.inReplyTo.isEmpty()) {
             const auto ids = [](const QByteArrayList &list) {
                 auto sequence = vmime::make_shared<vmime::messageIdSequence>();
@@ -201,7 +196,14 @@ QByteArray OutgoingMail::forRecipient(const QString &to) const
         return QByteArray();
     vmime::addressList recipients;
     recipients.appendAddress(vmimeMailbox(mailbox(to)));
-    d->message->getHeader()->To()->setValue(recipients);
+    const vmime::shared_ptr<vmime::header> header = d->message->getHeader();
+    header->To()->setValue(recipients);
+    // Each copy is a message of its own, and a reply to one must not thread with the
+    // others. The id names the sender's own domain, not this computer's name, which
+    // says nothing to the receiver and may be "localhost".
+    vmime::messageId id = vmime::messageId::generateId();
+    id.setRight(d->from.address.section(QLatin1Char('@'), 1).toStdString());
+    header->MessageId()->setValue(id);
     std::string wire;
     vmime::utility::outputStreamStringAdapter out(wire);
     d->message->generate(out);
