@@ -7,7 +7,7 @@
 #include "TestHttpServer.h"
 #include "app/KavimoProgram.h"
 #include "app/TKavimo1.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
 #include "lists/TListRun1.h"
@@ -167,7 +167,7 @@ int main(int argc, char **argv)
     auto *run = frame.findChild<TListRun1 *>();
     // The run is ticked as soon as each page has loaded, not by its timer.
     run->Timer1->stop();
-    program.globals().CurrentList = QStringLiteral("Wall");
+    program.settings().CurrentList = QStringLiteral("Wall");
     run->show();
     run->CHKNEWIN->setChecked(false);
     run->CHKCONTRUN->setChecked(true);

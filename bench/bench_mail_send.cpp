@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     const QStringList files = writeAttachments(fixture.dir.filePath(QStringLiteral("outbox")));
 
     TEMail2 *window = fixture.newMailWindow();
-    fixture.globals.MailWindowMode = QStringLiteral("S");
+    fixture.settings.MailWindowMode = QStringLiteral("S");
     QSignalSpy loaded(window, &TEMail2::loadFinished);
     window->show();
     if (loaded.isEmpty() && !loaded.wait(30000)) {

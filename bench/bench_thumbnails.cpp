@@ -16,7 +16,7 @@
 #include "ScriptedPrompter.h"
 #include "app/KavimoProgram.h"
 #include "app/TKavimo1.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "database/store/Database.h"
 #include "panel/ThumbnailModel.h"
 #include "panel/ThumbnailsPage.h"
@@ -60,16 +60,16 @@ void settle(int ms)
 // alone, which must decode nothing.
 double loadOnce(const QString &folder, bool shown)
 {
-    TGlobals globals;
-    globals.SetDefaultColors();
-    globals.SetDefaultOptions();
-    globals.ProgramFolder = folder;
+    Settings settings;
+    settings.SetDefaultColors();
+    settings.SetDefaultOptions();
+    settings.ProgramFolder = folder;
     FakeFrame frame;
     ScriptedPrompter prompter;
     FixedClock clock;
     Database database(folder);
     ThumbnailStore store(database);
-    ThumbnailsPage page(frame, store, globals, prompter, clock);
+    ThumbnailsPage page(frame, store, settings, prompter, clock);
     page.resize(240, 640);
     if (shown) {
         page.show();

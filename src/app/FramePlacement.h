@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 
 #include <QList>
 #include <QMargins>

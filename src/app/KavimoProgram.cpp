@@ -87,7 +87,7 @@ KavimoProgram::KavimoProgram(const ProgramPaths &paths, Seams seams)
           },
           m_seams.clock ? *m_seams.clock : m_systemClock)
     , m_mail(m_accounts, m_secrets, m_seams.mail)
-    , m_context{m_globals,
+    , m_context{m_settings,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
                 m_seams.clock ? *m_seams.clock : m_systemClock,
                 m_paths,
@@ -99,12 +99,12 @@ KavimoProgram::KavimoProgram(const ProgramPaths &paths, Seams seams)
                 m_buttons,
                 m_mail}
 {
-    m_globals.ProgramFolder = m_paths.folder();
-    m_globals.ShippedFolder = m_paths.shippedFolder();
+    m_settings.ProgramFolder = m_paths.folder();
+    m_settings.ShippedFolder = m_paths.shippedFolder();
     // The stores say when they changed; the settings object keeps that for shutdown.
-    QObject::connect(&m_history, &HistoryStore::changed, [this] { m_globals.HistoryChanged = true; });
-    QObject::connect(&m_lists, &ListStore::changed, [this] { m_globals.ListsChanged = true; });
-    QObject::connect(&m_thumbnails, &ThumbnailStore::changed, [this] { m_globals.ThumbnailsChanged = true; });
+    QObject::connect(&m_history, &HistoryStore::changed, [this] { m_settings.HistoryChanged = true; });
+    QObject::connect(&m_lists, &ListStore::changed, [this] { m_settings.ListsChanged = true; });
+    QObject::connect(&m_thumbnails, &ThumbnailStore::changed, [this] { m_settings.ThumbnailsChanged = true; });
     // Told once, when the event loop runs: not behind the splash, not in the middle of
     // what found it.
     QObject::connect(&m_database, &Database::problemFound, &m_database,

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "app/store/HistoryStore.h"
-#include "app/store/KavimoContext.h"
+#include "ui/KavimoContext.h"
 #include "browser/Workspace.h"
 #include "buttons/store/ButtonStore.h"
 #include "common/Clock.h"
@@ -65,7 +65,7 @@ public:
     bool start(const QStringList &addresses = QStringList());
 
     TKavimo1 *frame() const { return m_frame.get(); }
-    TGlobals &globals() { return m_globals; }
+    Settings &settings() { return m_settings; }
     KavimoContext &context() { return m_context; }
 
 private:
@@ -75,7 +75,7 @@ private:
 
     Seams m_seams;
     ProgramPaths m_paths;
-    TGlobals m_globals;
+    Settings m_settings;
     Clock m_systemClock;
     std::unique_ptr<MessageBoxPrompter> m_messageBoxes;
     HistoryStore m_history;

@@ -4,7 +4,7 @@
 #include "app/FramePlacement.h"
 #include "app/HistoryPage.h"
 #include "app/store/HistoryStore.h"
-#include "app/store/KavimoContext.h"
+#include "ui/KavimoContext.h"
 #include "browser/AddressBox.h"
 #include "browser/TChildWin1.h"
 #include "buttons/ButtonBar.h"
@@ -58,22 +58,22 @@ constexpr int kDesignedHeight = 856;
 TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFactory, QWidget *parent)
     : QMainWindow(parent)
     , m_context(context)
-    , m_globals(context.globals)
+    , m_settings(context.settings)
     , m_actions(new FrameActions(context.paths.shipped(QStringLiteral("Bmps")), style(), this))
-    , m_help(new HelpDesk(*this, context.globals, this))
+    , m_help(new HelpDesk(*this, context.settings, this))
 {
-    m_globals.ProgramFolder = context.paths.folder();
-    m_globals.ShippedFolder = context.paths.shippedFolder();
+    m_settings.ProgramFolder = context.paths.folder();
+    m_settings.ShippedFolder = context.paths.shippedFolder();
     setWindowTitle(QStringLiteral("Kavimo 5"));
     setObjectName(QStringLiteral("TKavimo1"));
 
     m_actions->buildMenus(menuBar());
     m_actions->addKeys(this);
-    m_workspace = new Workspace(*this, m_globals, context.prompter, std::move(controlFactory));
+    m_workspace = new Workspace(*this, m_settings, context.prompter, std::move(controlFactory));
     buildPager();
     // The long-lived dialogs, in the order the program creates them.
-    new TListAddURL1(*this, context.lists, m_globals, context.prompter, this);
-    m_buttonBar = new ButtonBar(*this, *m_workspace, m_globals, context.buttons, context.prompter);
+    new TListAddURL1(*this, context.lists, m_settings, context.prompter, this);
+    m_buttonBar = new ButtonBar(*this, *m_workspace, m_settings, context.buttons, context.prompter);
 
     // The button bar docks at the edge of the browser area, between it and the side
     // panel, in a dock panel of its own so that the user can float it.
@@ -97,7 +97,7 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     toolbar->setMovable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar->setIconSize(QSize(22, 22));
-    CMBADDR = new AddressBox(*this, *m_workspace, m_globals, toolbar);
+    CMBADDR = new AddressBox(*this, *m_workspace, m_settings, toolbar);
     m_actions->buildToolbar(toolbar, CMBADDR);
 
     buildStatusBar();
@@ -149,11 +149,11 @@ void TKavimo1::buildPager()
     AdvOfficePager1->setMinimumWidth(180);
 
     m_webPagesPage = new WebPagesPage(*m_workspace);
-    m_favoritesPage = new FavoritesPage(*this, m_globals, m_context.prompter, m_context.paths.favorites());
-    new FavoritesTransfer(*this, *m_favoritesPage, m_globals, m_context.prompter, this);
+    m_favoritesPage = new FavoritesPage(*this, m_settings, m_context.prompter, m_context.paths.favorites());
+    new FavoritesTransfer(*this, *m_favoritesPage, m_settings, m_context.prompter, this);
     m_offlinePage = new OfflinePage(*this, m_context.offline);
     m_historyPage = new HistoryPage(*this, m_context.history, m_context.prompter, m_context.clock);
-    m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_globals, m_context.prompter, m_context.clock);
+    m_thumbnailsPage = new ThumbnailsPage(*this, m_context.thumbnails, m_settings, m_context.prompter, m_context.clock);
     auto *lists = new ListsComponents(*this, m_context, *m_workspace, this);
     // The tile menu's "Back" is the Lists page's wherever it is chosen.
     connect(m_webPagesPage, &WebPagesPage::backRequested, lists->page(), &ListsPage::Back1Click);
@@ -200,7 +200,7 @@ void TKavimo1::showEvent(QShowEvent *event)
 
 void TKavimo1::FormShow()
 {
-    TGlobals &G = m_globals;
+    Settings &G = m_settings;
     m_firstPaint = true;
     setHomePage(QStringLiteral("https://www.wikipedia.org/"));
     G.StartPage1 = QUrl::fromLocalFile(m_context.paths.shipped(QStringLiteral("Help/Welcome.htm"))).toString();
@@ -322,7 +322,7 @@ void TKavimo1::ApplyPlacement()
 
 void TKavimo1::ApplyColourScheme()
 {
-    SchemePainter::ApplyColourScheme({*this, *m_workspace, *AdvOfficePager1, *CMBADDR}, *this, m_globals);
+    SchemePainter::ApplyColourScheme({*this, *m_workspace, *AdvOfficePager1, *CMBADDR}, *this, m_settings);
 }
 
 void TKavimo1::LoadWebPageLists()
@@ -345,7 +345,7 @@ void TKavimo1::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
     if (m_firstPaint) {
         m_firstPaint = false;
-        if (m_globals.ShowTipsAtStart)
+        if (m_settings.ShowTipsAtStart)
             ShowQuickTips();
     }
 }
@@ -366,15 +366,15 @@ void TKavimo1::FormClose()
         return; // the user was told at start-up
     const QString options = m_context.paths.file(QStringLiteral("Options.INI"));
     QString error;
-    if (!m_globals.SaveOptions(options, Placement, &error))
+    if (!m_settings.SaveOptions(options, Placement, &error))
         m_context.prompter.error(QStringLiteral("The options could not be saved: %1").arg(error));
     // Lists read only in part are kept as they are; the user was told at start-up.
-    if (m_globals.ListsChanged && m_context.lists.notWhole().isEmpty()
+    if (m_settings.ListsChanged && m_context.lists.notWhole().isEmpty()
         && !m_context.lists.SaveWebPageListDetails(&error))
         m_context.prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
     const QString history = m_context.paths.file(QStringLiteral("History.Ini"));
     // A history read only in part is kept as it is; the user was told at start-up.
-    if (m_globals.HistoryChanged && !m_context.history.readInPart() && !m_context.history.SaveHistory(history, &error))
+    if (m_settings.HistoryChanged && !m_context.history.readInPart() && !m_context.history.SaveHistory(history, &error))
         m_context.prompter.error(QStringLiteral("The history could not be saved to %1: %2").arg(history, error));
 }
 
@@ -431,7 +431,7 @@ void TKavimo1::ShowHelpPage(const QString &page)
 
 void TKavimo1::TNewWinBtnClick()
 {
-    OpenWebPage(m_globals.StartPage1);
+    OpenWebPage(m_settings.StartPage1);
 }
 
 void TKavimo1::THomeBtnClick()
@@ -441,7 +441,7 @@ void TKavimo1::THomeBtnClick()
 
 void TKavimo1::TSearchBtnClick()
 {
-    OpenWebPage(m_globals.SearchPage);
+    OpenWebPage(m_settings.SearchPage);
 }
 
 void TKavimo1::THelpBtnClick()
@@ -452,10 +452,10 @@ void TKavimo1::THelpBtnClick()
 void TKavimo1::TSwitchBtnClick()
 {
     const QIcon picture = ButtonPicture::icon(m_context.paths.shipped(
-        m_globals.OpenInNewWindow ? QStringLiteral("Bmps/BulbOff.Bmp") : QStringLiteral("Bmps/BulbOn.Bmp")));
+        m_settings.OpenInNewWindow ? QStringLiteral("Bmps/BulbOff.Bmp") : QStringLiteral("Bmps/BulbOn.Bmp")));
     if (!picture.isNull())
         action(QStringLiteral("TSwitchBtn"))->setIcon(picture);
-    m_globals.OpenInNewWindow = !m_globals.OpenInNewWindow;
+    m_settings.OpenInNewWindow = !m_settings.OpenInNewWindow;
 }
 
 void TKavimo1::OpenFile1Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
 
@@ -100,7 +100,7 @@ private:
     void bindCommands();
 
     KavimoContext &m_context;
-    TGlobals &m_globals;
+    Settings &m_settings;
     FrameActions *m_actions;
     Workspace *m_workspace;
     HistoryPage *m_historyPage = nullptr;

@@ -1,6 +1,6 @@
 #include "browser/AddressBox.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/TChildWin1.h"
@@ -11,11 +11,11 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-AddressBox::AddressBox(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, QWidget *parent)
+AddressBox::AddressBox(KavimoFrame &frame, Workspace &workspace, Settings &settings, QWidget *parent)
     : QComboBox(parent)
     , m_frame(frame)
     , m_workspace(workspace)
-    , m_globals(globals)
+    , m_settings(settings)
     , Edit2(new QLineEdit(this))
 {
     Edit2->hide();
@@ -126,7 +126,7 @@ void AddressBox::Enter()
     // window forward rather than opening its title as an address.
     if (text.trimmed().isEmpty() || m_frame.ShowWindowByCaption(text))
         return;
-    m_frame.OpenWebPage(addressFor(text, m_globals.SearchPage));
+    m_frame.OpenWebPage(addressFor(text, m_settings.SearchPage));
 }
 
 void AddressBox::TGoBtnClick()
@@ -136,9 +136,9 @@ void AddressBox::TGoBtnClick()
     if (text.startsWith(QLatin1String("http")) || text.startsWith(QLatin1String("www")))
         m_frame.OpenWebPage(text);
     else if (m_frame.ShowWindowByCaption(text))
-        m_frame.OpenWebPage(m_globals.CurrentURL);
+        m_frame.OpenWebPage(m_settings.CurrentURL);
     else
-        m_frame.OpenWebPage(addressFor(text, m_globals.SearchPage));
+        m_frame.OpenWebPage(addressFor(text, m_settings.SearchPage));
 }
 
 bool AddressBox::isAddress(const QString &text)
@@ -156,7 +156,7 @@ QString AddressBox::addressFor(const QString &text, const QString &searchPage)
 {
     if (isAddress(text))
         return text;
-    const QString page = searchPage.trimmed().isEmpty() ? TGlobals::DefaultSearchPage : searchPage.trimmed();
+    const QString page = searchPage.trimmed().isEmpty() ? Settings::DefaultSearchPage : searchPage.trimmed();
     const QString query = QString::fromLatin1(QUrl::toPercentEncoding(text.trimmed()));
     // A search page with a query of its own ("...?q=", "...?lang=en") takes the text
     // after it.

@@ -4,7 +4,7 @@
 
 class KavimoFrame;
 class QLineEdit;
-class TGlobals;
+class Settings;
 class Workspace;
 
 // The frame's address box: typed addresses open pages; its list holds the open pages
@@ -17,7 +17,7 @@ class AddressBox : public QComboBox
     Q_OBJECT
 
 public:
-    AddressBox(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, QWidget *parent = nullptr);
+    AddressBox(KavimoFrame &frame, Workspace &workspace, Settings &settings, QWidget *parent = nullptr);
 
     // Enter: the caption of an open window brings that window forward; an address
     // opens as typed; other text is looked up on the search page.
@@ -58,7 +58,7 @@ private:
 
     KavimoFrame &m_frame;
     Workspace &m_workspace;
-    TGlobals &m_globals;
+    Settings &m_settings;
     QLineEdit *Edit2; // the hidden go-between for the clipboard
     bool m_typing = false;
     bool m_restoring = false;

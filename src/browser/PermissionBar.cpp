@@ -149,7 +149,7 @@ QString PermissionBar::question() const
     return isHidden() ? QString() : m_question->text();
 }
 
-void PermissionBar::paintColours(const TGlobals &globals)
+void PermissionBar::paintColours(const Settings &settings)
 {
-    ColourScheme::paintDialog(*this, globals);
+    ColourScheme::paintDialog(*this, settings);
 }

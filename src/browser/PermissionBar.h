@@ -9,7 +9,7 @@
 class QLabel;
 class QPushButton;
 class SitePermissions;
-class TGlobals;
+class Settings;
 
 // The small bar over a page that asks the user whether the page's site may use something
 // (notifications, location, camera, microphone, the screen, the mouse pointer): Allow or
@@ -34,7 +34,7 @@ public:
     // The question shown, or an empty string.
     QString question() const;
     // Paints the bar from the colour settings.
-    void paintColours(const TGlobals &globals);
+    void paintColours(const Settings &settings);
 
     // The question asked of the user for site and permission.
     static QString questionFor(const QUrl &site, BrowserControl::Permission permission);

@@ -1,6 +1,6 @@
 #include "browser/TChildWin1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/BrowserControl.h"
 #include "browser/FindBar.h"
 #include "browser/KavimoFrame.h"
@@ -54,11 +54,11 @@ const ButtonSpec kButtons[] = {
 
 } // namespace
 
-TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+TChildWin1::TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompter,
                        BrowserControl *control, SitePermissions *answers, QWidget *parent)
     : QWidget(parent)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_control(control)
     , m_toolbar(new WindowToolbar(this))
@@ -67,7 +67,7 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     , m_answers(answers)
     , m_titleUpdates(new Throttle(PageUpdateIntervalMs, [this] { TitleChange(); }, this))
     , m_statusUpdates(new Throttle(PageUpdateIntervalMs, [this] { emit statusTextChanged(statusText()); }, this))
-    , m_caption(globals.PendingURL)
+    , m_caption(settings.PendingURL)
 {
     setWindowCaption(m_caption);
     setAutoFillBackground(true);
@@ -76,7 +76,7 @@ TChildWin1::TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
         command->setObjectName(QLatin1String(spec.name));
         command->setToolTip(QLatin1String(spec.hint));
         const QString picture = spec.picture
-            ? m_globals.shippedFile(QLatin1String("Bmps/") + QLatin1String(spec.picture))
+            ? m_settings.shippedFile(QLatin1String("Bmps/") + QLatin1String(spec.picture))
             : QString();
         const QIcon icon = spec.picture ? ButtonPicture::icon(picture) : QIcon();
         command->setIcon(icon.isNull() ? style()->standardIcon(spec.icon) : icon);
@@ -157,7 +157,7 @@ PermissionBar *TChildWin1::permissionBar()
         if (!m_answers)
             m_answers = new SitePermissions(this);
         m_permissionBar = new PermissionBar(m_control, *m_answers, this);
-        m_permissionBar->paintColours(m_globals);
+        m_permissionBar->paintColours(m_settings);
         auto *box = static_cast<QVBoxLayout *>(layout());
         box->insertWidget(box->indexOf(m_control), m_permissionBar);
     }
@@ -210,10 +210,10 @@ void TChildWin1::FormShow()
     JustShown = true;
     // What the user typed becomes an address the way a browser's address box reads it:
     // "a.org", "www.a.org", a local file path, leading blanks and all.
-    const QUrl address = SchemePolicy::addressOf(m_globals.PendingURL);
+    const QUrl address = SchemePolicy::addressOf(m_settings.PendingURL);
     if (!m_openedByPage && address.isValid())
         m_control->navigate(address);
-    if (m_globals.MaximizeWindows) {
+    if (m_settings.MaximizeWindows) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->showMaximized();
     }
@@ -255,7 +255,7 @@ void TChildWin1::TitleChange()
 {
     const QString title = m_control->locationName();
     setWindowCaption(title);
-    m_globals.PageTitle = title;
+    m_settings.PageTitle = title;
     if (m_hasPage)
         setCaption(title);
 }
@@ -268,7 +268,7 @@ void TChildWin1::NavigateComplete()
     const QString title = m_control->locationName();
     // The page that arrived shows its title at once, whatever waits its turn.
     setWindowCaption(title);
-    m_globals.PageTitle = title;
+    m_settings.PageTitle = title;
     m_statusUpdates->request();
     m_caption = title;
     m_hasPage = true;
@@ -285,24 +285,24 @@ void TChildWin1::DocumentComplete()
 
 void TChildWin1::UpdateCurrentPage()
 {
-    m_globals.CurrentURL = m_control->locationURL();
-    m_globals.CurrentTitle = m_control->locationName();
+    m_settings.CurrentURL = m_control->locationURL();
+    m_settings.CurrentTitle = m_control->locationName();
     // A window whose page has not arrived yet has no address to remember.
-    if (!m_globals.CurrentURL.trimmed().isEmpty()
-        && m_globals.CurrentURL.compare(m_globals.StartPage1, Qt::CaseInsensitive) != 0
-        && m_globals.CurrentURL.compare(m_globals.SearchPage, Qt::CaseInsensitive) != 0)
-        m_globals.LastPage = m_globals.CurrentURL;
+    if (!m_settings.CurrentURL.trimmed().isEmpty()
+        && m_settings.CurrentURL.compare(m_settings.StartPage1, Qt::CaseInsensitive) != 0
+        && m_settings.CurrentURL.compare(m_settings.SearchPage, Qt::CaseInsensitive) != 0)
+        m_settings.LastPage = m_settings.CurrentURL;
 }
 
 void TChildWin1::PaintColours()
 {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, ColourScheme::colour(m_globals, &TGlobals::MainWindowColor));
-    pal.setColor(QPalette::WindowText, ColourScheme::colour(m_globals, &TGlobals::ButtonTextColor));
+    pal.setColor(QPalette::Window, ColourScheme::colour(m_settings, &Settings::MainWindowColor));
+    pal.setColor(QPalette::WindowText, ColourScheme::colour(m_settings, &Settings::ButtonTextColor));
     setPalette(pal);
-    m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_globals));
+    m_toolbar->setStyleSheet(ColourScheme::toolbarSheet(m_settings));
     if (m_permissionBar)
-        m_permissionBar->paintColours(m_globals);
+        m_permissionBar->paintColours(m_settings);
 }
 
 void TChildWin1::closeEvent(QCloseEvent *event)
@@ -357,14 +357,14 @@ void TChildWin1::RefreshBtnClick()
 void TChildWin1::SearchBtnClick()
 {
     // The search page as the options have it now, not as when the window opened.
-    m_control->setSearchPage(QUrl::fromUserInput(m_globals.SearchPage));
+    m_control->setSearchPage(QUrl::fromUserInput(m_settings.SearchPage));
     m_control->goSearch();
 }
 
 void TChildWin1::SaveBtnClick()
 {
     const QString title = m_control->locationName();
-    const QString suggested = m_globals.ProgramFolder + QLatin1String("/WebPages/")
+    const QString suggested = m_settings.ProgramFolder + QLatin1String("/WebPages/")
         + FileNames::bareName(title, QStringLiteral("Page")) + QLatin1String(".mht");
     const QString path = m_prompter.saveFileName(
         suggested, QStringLiteral("Web Archive (*.mht);;Web Page, complete (*.htm *.html)"));

@@ -12,7 +12,7 @@ class QLabel;
 class QProgressBar;
 class QToolButton;
 class SitePermissions;
-class TGlobals;
+class Settings;
 class Throttle;
 class WindowToolbar;
 
@@ -33,7 +33,7 @@ public:
     // Opens G.PendingURL when first shown. What the user answers to its pages' permission
     // requests goes to answers, which the windows share (a window without them keeps
     // its own).
-    TChildWin1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+    TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompter,
                BrowserControl *control, SitePermissions *answers = nullptr, QWidget *parent = nullptr);
 
     // True from the window's show until its first activation has run.
@@ -125,7 +125,7 @@ private:
     QString statusText() const;
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     BrowserControl *m_control;
     WindowToolbar *m_toolbar;

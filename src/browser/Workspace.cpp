@@ -1,6 +1,6 @@
 #include "browser/Workspace.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
 #include "browser/FindBar.h"
@@ -61,11 +61,11 @@ protected:
 
 } // namespace
 
-Workspace::Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+Workspace::Workspace(KavimoFrame &frame, Settings &settings, Prompter &prompter,
                      ControlFactory controlFactory, QWidget *parent)
     : QWidget(parent)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_controlFactory(std::move(controlFactory))
     , m_pages(new OpenPagesModel(style()->standardIcon(QStyle::SP_FileIcon), this))
@@ -296,9 +296,9 @@ void Workspace::openStartPages(const QStringList &pages)
 
 void Workspace::open(const QString &URL, QStringList *refused)
 {
-    m_globals.PendingURL = URL;
-    const bool listRun = m_globals.ListRunWindow;
-    m_globals.ListRunWindow = false;
+    m_settings.PendingURL = URL;
+    const bool listRun = m_settings.ListRunWindow;
+    m_settings.ListRunWindow = false;
     // Never a window without a page.
     if (URL.trimmed().isEmpty())
         return;
@@ -359,14 +359,14 @@ BrowserControl *Workspace::openRequestedWindow(TChildWin1 *opener, const QUrl &a
 
 TChildWin1 *Workspace::openWindow(const QString &caption, bool openedByPage, int tag)
 {
-    if (!m_globals.OpenInNewWindow) {
+    if (!m_settings.OpenInNewWindow) {
         TChildWin1 *active = activeBrowserWindow();
         if (!active)
             return nullptr;
         subOf(active)->close();
     }
-    m_globals.PendingURL = caption;
-    auto *window = new TChildWin1(m_frame, m_globals, m_prompter, m_controlFactory(), m_sitePermissions);
+    m_settings.PendingURL = caption;
+    auto *window = new TChildWin1(m_frame, m_settings, m_prompter, m_controlFactory(), m_sitePermissions);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Tag = tag;
     if (openedByPage)

@@ -15,7 +15,7 @@ class QTabBar;
 class QUrl;
 class SitePermissions;
 class TChildWin1;
-class TGlobals;
+class Settings;
 
 // Where the browser windows live: the multiple-document area with a tab per window,
 // the one model of the open pages, and how windows are opened, placed, arranged and
@@ -27,7 +27,7 @@ class Workspace : public QWidget
 public:
     using ControlFactory = std::function<BrowserControl *()>;
 
-    Workspace(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+    Workspace(KavimoFrame &frame, Settings &settings, Prompter &prompter,
               ControlFactory controlFactory, QWidget *parent = nullptr);
     ~Workspace() override;
 
@@ -109,7 +109,7 @@ private:
     static QMdiSubWindow *subOf(TChildWin1 *window);
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     ControlFactory m_controlFactory;
     OpenPagesModel *m_pages;

@@ -1,6 +1,6 @@
 #include "buttons/ButtonBar.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "buttons/TSetBtns1.h"
 #include "buttons/store/ButtonStore.h"
@@ -30,11 +30,11 @@ QString lineNumbers(const QList<int> &lines)
 
 } // namespace
 
-ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, ButtonStore &store,
+ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, Settings &settings, ButtonStore &store,
                      Prompter &prompter, QWidget *parent)
     : QToolBar(parent)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_store(store)
     , m_prompter(prompter)
 {
@@ -59,7 +59,7 @@ ButtonBar::ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
     }
     hide();
 
-    SetBtns = new TSetBtns1(frame, workspace, globals, store, prompter, this);
+    SetBtns = new TSetBtns1(frame, workspace, settings, store, prompter, this);
 
     const auto bind = [this](const char *name, void (ButtonBar::*handler)()) {
         if (QAction *action = m_frame.action(QLatin1String(name))) {
@@ -131,7 +131,7 @@ void ButtonBar::TToggleBtnClick()
     const bool show = isHidden();
     setVisible(show);
     // The picture says what the bar is now: Start while hidden, Toggle2 while shown.
-    const QString picture = m_globals.shippedFile(show ? QStringLiteral("Bmps/Toggle2.Bmp") : QStringLiteral("Bmps/Start.Bmp"));
+    const QString picture = m_settings.shippedFile(show ? QStringLiteral("Bmps/Toggle2.Bmp") : QStringLiteral("Bmps/Start.Bmp"));
     QAction *toggle = m_frame.action(QStringLiteral("TToggleBtn"));
     const QIcon icon = ButtonPicture::icon(picture);
     if (toggle && !icon.isNull())
@@ -153,6 +153,6 @@ void ButtonBar::showAssignDialog()
 void ButtonBar::InitColors()
 {
     // The numbers fill the small buttons.
-    setStyleSheet(ColourScheme::toolbarSheet(m_globals)
+    setStyleSheet(ColourScheme::toolbarSheet(m_settings)
                                + QLatin1String("QToolBar { spacing: 0px; } QToolButton { padding: 0px; margin: 0px 2px; }"));
 }

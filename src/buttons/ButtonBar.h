@@ -9,7 +9,7 @@ class ButtonStore;
 class KavimoFrame;
 class Prompter;
 class QToolButton;
-class TGlobals;
+class Settings;
 class TSetBtns1;
 class Workspace;
 
@@ -21,7 +21,7 @@ class ButtonBar : public QToolBar, public SchemePainted
     Q_OBJECT
 
 public:
-    ButtonBar(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, ButtonStore &store,
+    ButtonBar(KavimoFrame &frame, Workspace &workspace, Settings &settings, ButtonStore &store,
               Prompter &prompter, QWidget *parent = nullptr);
 
     // Fills the buttons from WebButtons.Ini; false when there is no such file. Lines that
@@ -52,7 +52,7 @@ public:
 
 private:
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     ButtonStore &m_store;
     Prompter &m_prompter;
     QStringList m_urls;

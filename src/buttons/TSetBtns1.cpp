@@ -1,6 +1,6 @@
 #include "buttons/TSetBtns1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
 #include "browser/TChildWin1.h"
@@ -25,7 +25,7 @@ constexpr int FieldsPerColumn = 17;
 
 } // namespace
 
-TSetBtns1::TSetBtns1(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, ButtonStore &store,
+TSetBtns1::TSetBtns1(KavimoFrame &frame, Workspace &workspace, Settings &settings, ButtonStore &store,
                      Prompter &prompter, QWidget *parent)
     : QDialog(parent)
     , OKBtn1(DialogButtons::make("OKBtn1", QStringLiteral("Save"), QStringLiteral("Select Current Button Configuration")))
@@ -33,7 +33,7 @@ TSetBtns1::TSetBtns1(KavimoFrame &frame, Workspace &workspace, TGlobals &globals
     , HelpBtn(DialogButtons::make("HelpBtn", QStringLiteral("Help"), QStringLiteral("Help with Set URL Buttons Window")))
     , m_frame(frame)
     , m_workspace(workspace)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_store(store)
     , m_prompter(prompter)
 {
@@ -102,7 +102,7 @@ void TSetBtns1::FormShow()
 
 void TSetBtns1::InitColors()
 {
-    ColourScheme::paintDialog(*this, m_globals);
+    ColourScheme::paintDialog(*this, m_settings);
 }
 
 bool TSetBtns1::LoadButtonFile()
@@ -147,7 +147,7 @@ QString TSetBtns1::CheckDroppedURL(const QString &Text)
     if (Text.startsWith(QLatin1String("http")) || Text.startsWith(QLatin1String("www")))
         return Text;
     m_frame.ShowWindowByCaption(Text);
-    return m_globals.CurrentURL;
+    return m_settings.CurrentURL;
 }
 
 QString TSetBtns1::GetDroppedURL(const QMimeData *data)

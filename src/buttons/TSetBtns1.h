@@ -9,7 +9,7 @@ class Prompter;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
-class TGlobals;
+class Settings;
 class Workspace;
 
 // "Assign Web Pages to Buttons": an entry field per page button, filled by typing or by
@@ -22,7 +22,7 @@ class TSetBtns1 : public QDialog
     Q_OBJECT
 
 public:
-    TSetBtns1(KavimoFrame &frame, Workspace &workspace, TGlobals &globals, ButtonStore &store,
+    TSetBtns1(KavimoFrame &frame, Workspace &workspace, Settings &settings, ButtonStore &store,
               Prompter &prompter, QWidget *parent = nullptr);
 
     // Field N (1 to 34); null for any other N.
@@ -58,7 +58,7 @@ private:
 
     KavimoFrame &m_frame;
     Workspace &m_workspace;
-    TGlobals &m_globals;
+    Settings &m_settings;
     ButtonStore &m_store;
     Prompter &m_prompter;
     QList<QLineEdit *> m_edits;

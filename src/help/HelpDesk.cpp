@@ -1,6 +1,6 @@
 #include "help/HelpDesk.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "help/HelpScheme.h"
 #include "help/THelpWin1.h"
 
@@ -23,10 +23,10 @@ public:
 
 } // namespace
 
-HelpDesk::HelpDesk(KavimoFrame &frame, TGlobals &globals, QWidget *frameWindow)
+HelpDesk::HelpDesk(KavimoFrame &frame, Settings &settings, QWidget *frameWindow)
     : QObject(frameWindow)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_frameWindow(frameWindow)
 {
 }
@@ -48,7 +48,7 @@ QWebEngineProfile *HelpDesk::profile()
         // Off the record: the help pages leave nothing behind.
         m_profile = new QWebEngineProfile(this);
         m_profile->installUrlSchemeHandler(QByteArray(HelpScheme::Name),
-                                           new HelpScheme(m_globals.shippedFile(QStringLiteral("Help")), m_profile));
+                                           new HelpScheme(m_settings.shippedFile(QStringLiteral("Help")), m_profile));
         m_profile->setUrlRequestInterceptor(new HelpPagesOnly(m_profile));
     }
     return m_profile;
@@ -56,7 +56,7 @@ QWebEngineProfile *HelpDesk::profile()
 
 void HelpDesk::ShowHelpPage(const QString &page)
 {
-    m_globals.HelpPagePath = m_globals.shippedFile(QLatin1String("Help/") + page);
+    m_settings.HelpPagePath = m_settings.shippedFile(QLatin1String("Help/") + page);
     if (m_window && m_window->isVisible()) {
         m_window->NewPage();
         if (m_window->isMinimized())
@@ -65,6 +65,6 @@ void HelpDesk::ShowHelpPage(const QString &page)
         m_window->activateWindow();
         return;
     }
-    m_window = new THelpWin1(m_frame, m_globals, profile(), m_frameWindow);
+    m_window = new THelpWin1(m_frame, m_settings, profile(), m_frameWindow);
     m_window->show();
 }

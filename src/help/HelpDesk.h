@@ -6,7 +6,7 @@
 class KavimoFrame;
 class QWebEngineProfile;
 class THelpWin1;
-class TGlobals;
+class Settings;
 
 // The one way into help: shows a page of the Help folder in the help window, making the
 // window when there is none and loading the page into it when there is.
@@ -16,7 +16,7 @@ class HelpDesk : public QObject
 
 public:
     // The help window opens over frameWindow, which owns the desk.
-    HelpDesk(KavimoFrame &frame, TGlobals &globals, QWidget *frameWindow);
+    HelpDesk(KavimoFrame &frame, Settings &settings, QWidget *frameWindow);
     ~HelpDesk() override;
 
     // HelpPagePath becomes the page called page in the Help folder, and the help window
@@ -30,7 +30,7 @@ private:
     QWebEngineProfile *profile();
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     QWidget *m_frameWindow;
     QWebEngineProfile *m_profile = nullptr;
     QPointer<THelpWin1> m_window;

@@ -1,7 +1,7 @@
 #include "help/TAbout1.h"
 
-#include "app/store/Globals.h"
-#include "app/store/KavimoContext.h"
+#include "settings/store/Settings.h"
+#include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
@@ -99,7 +99,7 @@ void TAbout1::showEvent(QShowEvent *event)
 void TAbout1::InitColors()
 {
     // The calendar keeps its own grey and black, whatever the colours.
-    ColourScheme::paintDialog(*this, m_context.globals,
+    ColourScheme::paintDialog(*this, m_context.settings,
                               QStringLiteral("#PlannerCalendar1 { background: #c0c0c0; border: 1px solid #808080; }"
                                              "#PlannerCalendar1 QLabel, #PlannerCalendar1 QToolButton"
                                              " { color: black; font-weight: normal; }"

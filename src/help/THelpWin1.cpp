@@ -1,6 +1,6 @@
 #include "help/THelpWin1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "help/HelpScheme.h"
 #include "help/store/HelpIndex.h"
@@ -80,7 +80,7 @@ constexpr int SmallestSide = 100;
 
 } // namespace
 
-THelpWin1::THelpWin1(KavimoFrame &frame, TGlobals &globals, QWebEngineProfile *profile, QWidget *parent)
+THelpWin1::THelpWin1(KavimoFrame &frame, Settings &settings, QWebEngineProfile *profile, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , WebBrowser1(new QWebEngineView(this))
     , ToolBar1(new QWidget(this))
@@ -93,7 +93,7 @@ THelpWin1::THelpWin1(KavimoFrame &frame, TGlobals &globals, QWebEngineProfile *p
     , CMBINDEX(new QComboBox)
     , ListBox1(new QListWidget)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("THelpWin1"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -188,7 +188,7 @@ void THelpWin1::FormShow()
 {
     NewPage();
     placeWindow();
-    m_globals.HelpWindowOpen = true;
+    m_settings.HelpWindowOpen = true;
     IndexPanelShown = false;
     ListBox1->clear();
     ListBox1->addItems(HelpIndex::topics());
@@ -199,7 +199,7 @@ void THelpWin1::FormShow()
 
 void THelpWin1::placeWindow()
 {
-    TGlobals &G = m_globals;
+    Settings &G = m_settings;
     if (G.HelpWindowLeft > 1000)
         G.HelpWindowLeft = 100;
     if (G.HelpWindowTop > 1000)
@@ -230,8 +230,8 @@ void THelpWin1::placeWindow()
 
 void THelpWin1::NewPage()
 {
-    const QString folder = m_globals.shippedFile(QStringLiteral("Help"));
-    QString page = m_globals.HelpPagePath;
+    const QString folder = m_settings.shippedFile(QStringLiteral("Help"));
+    QString page = m_settings.HelpPagePath;
     if (page.startsWith(folder + QLatin1Char('/')))
         page.remove(0, folder.size() + 1);
     WebBrowser1->load(HelpIndex::resolvePage(folder, page).isEmpty() ? HelpScheme::missingPageUrl(page)
@@ -241,8 +241,8 @@ void THelpWin1::NewPage()
 void THelpWin1::InitColors()
 {
     const QString lists = QStringLiteral("background: %1; color: %2;")
-                              .arg(ColourScheme::css(m_globals, &TGlobals::ListBoxColor),
-                                   ColourScheme::css(m_globals, &TGlobals::ListBoxTextColor));
+                              .arg(ColourScheme::css(m_settings, &Settings::ListBoxColor),
+                                   ColourScheme::css(m_settings, &Settings::ListBoxTextColor));
     ListBox1->setStyleSheet(QStringLiteral("QListWidget { %1 }").arg(lists));
     CMBINDEX->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { %1 }").arg(lists));
 }
@@ -251,16 +251,16 @@ void THelpWin1::keepPlace()
 {
     if (!m_shown)
         return;
-    m_globals.HelpWindowLeft = x();
-    m_globals.HelpWindowTop = y();
-    m_globals.HelpWindowHeight = height();
-    m_globals.HelpWindowWidth = width();
+    m_settings.HelpWindowLeft = x();
+    m_settings.HelpWindowTop = y();
+    m_settings.HelpWindowHeight = height();
+    m_settings.HelpWindowWidth = width();
 }
 
 void THelpWin1::closeEvent(QCloseEvent *event)
 {
     keepPlace();
-    m_globals.HelpWindowOpen = false;
+    m_settings.HelpWindowOpen = false;
     QWidget::closeEvent(event);
 }
 
@@ -299,7 +299,7 @@ void THelpWin1::THomeBtnClick()
 void THelpWin1::setFindPicture(const char *name)
 {
     // Without the picture the button keeps the one it has.
-    ButtonPicture::set(TFindBtn, m_globals.shippedFile(QLatin1String("Bmps/") + QLatin1String(name)));
+    ButtonPicture::set(TFindBtn, m_settings.shippedFile(QLatin1String("Bmps/") + QLatin1String(name)));
 }
 
 void THelpWin1::TFindBtnClick()

@@ -12,7 +12,7 @@ class QListWidget;
 class QToolButton;
 class QWebEngineProfile;
 class QWebEngineView;
-class TGlobals;
+class Settings;
 
 // The help window: a small browser over the help pages with Back, Forward, Home and
 // Find, and an index panel the user can move, listing the topics with a search box. It
@@ -24,7 +24,7 @@ class THelpWin1 : public QWidget, public SchemePainted
 public:
     // Pages come through profile, which serves the Help folder; links to anything else
     // open in a browser window of the frame.
-    THelpWin1(KavimoFrame &frame, TGlobals &globals, QWebEngineProfile *profile, QWidget *parent = nullptr);
+    THelpWin1(KavimoFrame &frame, Settings &settings, QWebEngineProfile *profile, QWidget *parent = nullptr);
 
     // Loads the page HelpPagePath names.
     void NewPage();
@@ -66,7 +66,7 @@ private:
     void setFindPicture(const char *name);
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     QPoint m_grip; // where the panel was taken hold of while it is dragged
     bool m_shown = false;
 };

@@ -43,7 +43,7 @@ void collect(const Bookmark &folder, QList<const Bookmark *> &out)
 
 } // namespace
 
-BookmarkFolderDialog::BookmarkFolderDialog(const Bookmark &root, const QString &fileName, const TGlobals &globals,
+BookmarkFolderDialog::BookmarkFolderDialog(const Bookmark &root, const QString &fileName, const Settings &settings,
                                            QWidget *parent)
     : QDialog(parent)
     , Label1(new QLabel(QStringLiteral("Choose the folder of \"%1\" to make a Web Page List of:").arg(fileName)))
@@ -87,7 +87,7 @@ BookmarkFolderDialog::BookmarkFolderDialog(const Bookmark &root, const QString &
     layout->addWidget(TreeView1, 1);
     layout->addLayout(DialogButtons::row({ok, cancel}));
     resize(420, 360);
-    ColourScheme::paintDialog(*this, globals);
+    ColourScheme::paintDialog(*this, settings);
 }
 
 const Bookmark *BookmarkFolderDialog::chosen() const

@@ -4,7 +4,7 @@
 
 class QLabel;
 class QTreeWidget;
-class TGlobals;
+class Settings;
 struct Bookmark;
 
 // Asks which folder of a bookmarks file becomes a page list: the file's folders as a
@@ -16,7 +16,7 @@ class BookmarkFolderDialog : public QDialog
 
 public:
     // root must outlive the dialog; fileName names it for the user.
-    BookmarkFolderDialog(const Bookmark &root, const QString &fileName, const TGlobals &globals,
+    BookmarkFolderDialog(const Bookmark &root, const QString &fileName, const Settings &settings,
                          QWidget *parent = nullptr);
 
     // The folder chosen; null when none is.

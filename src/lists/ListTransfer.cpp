@@ -1,6 +1,6 @@
 #include "lists/ListTransfer.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/FileNames.h"
 #include "common/Prompter.h"
@@ -37,15 +37,15 @@ QString listField(const QString &text, qsizetype length)
 
 } // namespace
 
-ListTransfer::ListTransfer(KavimoFrame &frame, ListsPage &page, ListStore &lists, TGlobals &globals,
+ListTransfer::ListTransfer(KavimoFrame &frame, ListsPage &page, ListStore &lists, Settings &settings,
                            Prompter &prompter, QObject *parent)
     : QObject(parent)
     , m_page(page)
     , m_lists(lists)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_chooseFolder([this](const Bookmark &root, const QString &fileName) -> const Bookmark * {
-        BookmarkFolderDialog dialog(root, fileName, m_globals, m_page.window());
+        BookmarkFolderDialog dialog(root, fileName, m_settings, m_page.window());
         return dialog.exec() == QDialog::Accepted ? dialog.chosen() : nullptr;
     })
 {
@@ -83,7 +83,7 @@ void ListTransfer::ImportList1Click()
 
 void ListTransfer::ExportList1Click()
 {
-    const int list = m_lists.FindListTile(m_globals.CurrentList.toUpper());
+    const int list = m_lists.FindListTile(m_settings.CurrentList.toUpper());
     if (list < 0) {
         m_prompter.information(QStringLiteral("Click a list on the Lists page first, then export it."));
         return;
@@ -206,7 +206,7 @@ int ListTransfer::importFile(const QString &path)
     QString error;
     if (!m_lists.SaveWebPageLists(&error)) {
         // Kept in memory, and written again when the program ends.
-        m_globals.ListsChanged = true;
+        m_settings.ListsChanged = true;
         m_prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
     }
     QString told = QStringLiteral("The Web Page List \"%1\" was made of %2 pages of \"%3\".")

@@ -7,7 +7,7 @@ class KavimoFrame;
 class ListStore;
 class ListsPage;
 class Prompter;
-class TGlobals;
+class Settings;
 struct Bookmark;
 
 // Page lists in and out: "Import List…" of the Lists menu and of the Lists page's popup
@@ -22,7 +22,7 @@ public:
     // Asks which folder of root (read from fileName) becomes the list; null for none.
     using FolderChooser = std::function<const Bookmark *(const Bookmark &root, const QString &fileName)>;
 
-    ListTransfer(KavimoFrame &frame, ListsPage &page, ListStore &lists, TGlobals &globals,
+    ListTransfer(KavimoFrame &frame, ListsPage &page, ListStore &lists, Settings &settings,
                  Prompter &prompter, QObject *parent = nullptr);
 
     void ImportList1Click();
@@ -49,7 +49,7 @@ private:
 
     ListsPage &m_page;
     ListStore &m_lists;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     FolderChooser m_chooseFolder;
 };

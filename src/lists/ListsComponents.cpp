@@ -1,6 +1,6 @@
 #include "lists/ListsComponents.h"
 
-#include "app/store/KavimoContext.h"
+#include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
 #include "lists/ListTransfer.h"
@@ -35,13 +35,13 @@ void openWith(KavimoFrame &frame, const char *command, QDialog *dialog)
 ListsComponents::ListsComponents(KavimoFrame &frame, KavimoContext &context, Workspace &workspace,
                                  QWidget *frameWindow)
     : QObject(frameWindow)
-    , m_page(new ListsPage(frame, context.globals, context.lists, context.prompter))
-    , m_listMain(new TListMain1(frame, context.globals, context.lists, context.prompter, frameWindow))
-    , m_findList(new TFindList1(frame, context.globals, *m_listMain->TreeView1, frameWindow))
-    , m_listRun(new TListRun1(frame, context.globals, context.lists, frameWindow))
-    , m_listAuto(new TListAuto1(frame, context.globals, context.lists, context.prompter, frameWindow))
+    , m_page(new ListsPage(frame, context.settings, context.lists, context.prompter))
+    , m_listMain(new TListMain1(frame, context.settings, context.lists, context.prompter, frameWindow))
+    , m_findList(new TFindList1(frame, context.settings, *m_listMain->TreeView1, frameWindow))
+    , m_listRun(new TListRun1(frame, context.settings, context.lists, frameWindow))
+    , m_listAuto(new TListAuto1(frame, context.settings, context.lists, context.prompter, frameWindow))
 {
-    new ListTransfer(frame, *m_page, context.lists, context.globals, context.prompter, this);
+    new ListTransfer(frame, *m_page, context.lists, context.settings, context.prompter, this);
     openWith(frame, "CreateList1", m_listMain);
     openWith(frame, "RunList1", m_listRun);
     openWith(frame, "AutoCollect1", m_listAuto);

@@ -1,6 +1,6 @@
 #include "lists/ListsPage.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "lists/ListTilesModel.h"
@@ -17,7 +17,7 @@
 #include <QToolBox>
 #include <QToolButton>
 
-ListsPage::ListsPage(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
+ListsPage::ListsPage(KavimoFrame &frame, Settings &settings, ListStore &lists, Prompter &prompter,
                      QWidget *parent)
     : QWidget(parent)
     , TileList2(new TileListView)
@@ -27,7 +27,7 @@ ListsPage::ListsPage(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Pr
     , TListRunBtn(new QToolButton)
     , PopupMenu1(new QMenu(this))
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_lists(lists)
     , m_prompter(prompter)
     , m_model(new ListTilesModel(lists, style()->standardIcon(QStyle::SP_DirIcon),
@@ -104,7 +104,7 @@ void ListsPage::TileList2Click(const QModelIndex &index)
     if (index.data(ListTilesModel::TagRole).toInt() != ListTilesModel::ListTileTag)
         return;
     OpenListIndex = index.row();
-    m_globals.CurrentList = index.data(ListTilesModel::ListNameRole).toString();
+    m_settings.CurrentList = index.data(ListTilesModel::ListNameRole).toString();
 }
 
 void ListsPage::TileList2DblClick(const QModelIndex &index)
@@ -147,12 +147,12 @@ void ListsPage::DeleteWebPage1Click()
 void ListsPage::TAddListBtnClick()
 {
     showOnPager();
-    const int list = m_lists.FindListTile(m_globals.CurrentList.toUpper());
+    const int list = m_lists.FindListTile(m_settings.CurrentList.toUpper());
     if (list < 0)
         return;
-    if (m_lists.FindPageInList(m_globals.CurrentURL.toLower(), m_globals.CurrentList.toUpper()) != -1)
+    if (m_lists.FindPageInList(m_settings.CurrentURL.toLower(), m_settings.CurrentList.toUpper()) != -1)
         return; // the list holds the page already
-    m_lists.addPage(list, m_globals.CurrentURL);
+    m_lists.addPage(list, m_settings.CurrentURL);
 }
 
 void ListsPage::showOnPager()

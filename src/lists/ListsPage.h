@@ -12,7 +12,7 @@ class QLabel;
 class QMenu;
 class QModelIndex;
 class QToolButton;
-class TGlobals;
+class Settings;
 
 // The Lists page of the side panel: a tile per web page list, or the pages of the list
 // the user opened, which are put in another order by dragging them within the list; the
@@ -23,7 +23,7 @@ class ListsPage : public QWidget
     Q_OBJECT
 
 public:
-    ListsPage(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
+    ListsPage(KavimoFrame &frame, Settings &settings, ListStore &lists, Prompter &prompter,
               QWidget *parent = nullptr);
 
     ListTilesModel *model() const { return m_model; }
@@ -56,7 +56,7 @@ private:
     void showOnPager();
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     ListStore &m_lists;
     Prompter &m_prompter;
     ListTilesModel *m_model;

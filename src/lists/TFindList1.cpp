@@ -12,14 +12,14 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-TFindList1::TFindList1(KavimoFrame &frame, TGlobals &globals, QTreeWidget &tree, QWidget *parent)
+TFindList1::TFindList1(KavimoFrame &frame, Settings &settings, QTreeWidget &tree, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , Text1(new QLineEdit)
     , OKBtn1(new QPushButton(QStringLiteral("OK")))
     , CancelBtn(new QPushButton(QStringLiteral("Cancel")))
     , HelpBtn(new QPushButton(QStringLiteral("Help")))
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_tree(tree)
 {
     setObjectName(QStringLiteral("TFindList1"));
@@ -54,7 +54,7 @@ TFindList1::TFindList1(KavimoFrame &frame, TGlobals &globals, QTreeWidget &tree,
 void TFindList1::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous())
-        ColourScheme::paintDialog(*this, m_globals);
+        ColourScheme::paintDialog(*this, m_settings);
     QDialog::showEvent(event);
 }
 

@@ -6,7 +6,7 @@ class KavimoFrame;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class TGlobals;
+class Settings;
 
 // Finds a list, or a page, in the list maintenance dialog's tree by its first letters.
 class TFindList1 : public QDialog
@@ -15,7 +15,7 @@ class TFindList1 : public QDialog
 
 public:
     // tree is the maintenance dialog's, which outlives this dialog.
-    TFindList1(KavimoFrame &frame, TGlobals &globals, QTreeWidget &tree, QWidget *parent = nullptr);
+    TFindList1(KavimoFrame &frame, Settings &settings, QTreeWidget &tree, QWidget *parent = nullptr);
 
     // Selects the first node of the tree, in tree order, that begins with Text1's letters
     // in any case; nothing changes when none does.
@@ -33,6 +33,6 @@ protected:
 
 private:
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     QTreeWidget &m_tree;
 };

@@ -1,6 +1,6 @@
 #include "lists/TListAddURL1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "lists/store/ListStore.h"
@@ -28,7 +28,7 @@ constexpr int FullNameRole = Qt::UserRole + 1;
 
 } // namespace
 
-TListAddURL1::TListAddURL1(KavimoFrame &frame, ListStore &store, TGlobals &globals, Prompter &prompter,
+TListAddURL1::TListAddURL1(KavimoFrame &frame, ListStore &store, Settings &settings, Prompter &prompter,
                            QWidget *parent)
     : QDialog(parent)
     , ListView1(new QListWidget)
@@ -40,7 +40,7 @@ TListAddURL1::TListAddURL1(KavimoFrame &frame, ListStore &store, TGlobals &globa
                                   QStringLiteral("Help with Web Pages to Web Page List Window")))
     , m_frame(frame)
     , m_store(store)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("TListAddURL1"));
@@ -117,7 +117,7 @@ void TListAddURL1::showEvent(QShowEvent *event)
 
 void TListAddURL1::FormShow()
 {
-    ColourScheme::paintDialog(*this, m_globals);
+    ColourScheme::paintDialog(*this, m_settings);
     ListView1->clear();
     fillLists();
 }
@@ -224,11 +224,11 @@ void TListAddURL1::HelpBtnClick()
 void TListAddURL1::done(int result)
 {
     QDialog::done(result);
-    if (!m_globals.ListsChanged)
+    if (!m_settings.ListsChanged)
         return;
     QString error;
     if (m_store.SaveWebPageListDetails(&error))
-        m_globals.ListsChanged = false;
+        m_settings.ListsChanged = false;
     else
         m_prompter.error(QStringLiteral("The web page lists could not be saved: ") + error);
 }

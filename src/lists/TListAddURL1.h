@@ -8,7 +8,7 @@ class Prompter;
 class QListWidget;
 class QMimeData;
 class QPushButton;
-class TGlobals;
+class Settings;
 
 // "Add Web Pages to Web Page Play List": the pages of one list, to which favorites are
 // added by dropping them from the Favorites page and from which pages are deleted. Save
@@ -18,7 +18,7 @@ class TListAddURL1 : public QDialog
     Q_OBJECT
 
 public:
-    TListAddURL1(KavimoFrame &frame, ListStore &store, TGlobals &globals, Prompter &prompter,
+    TListAddURL1(KavimoFrame &frame, ListStore &store, Settings &settings, Prompter &prompter,
                  QWidget *parent = nullptr);
 
     // The list chosen: its pages fill the page box, in place of what it held.
@@ -52,6 +52,6 @@ private:
 
     KavimoFrame &m_frame;
     ListStore &m_store;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
 };

@@ -1,6 +1,6 @@
 #include "lists/TListAuto1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "lists/ListChoiceBox.h"
@@ -14,7 +14,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TListAuto1::TListAuto1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
+TListAuto1::TListAuto1(KavimoFrame &frame, Settings &settings, ListStore &lists, Prompter &prompter,
                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , CMBLIST(new ListChoiceBox(lists))
@@ -24,7 +24,7 @@ TListAuto1::TListAuto1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, 
     , CancelBtn(new QPushButton(QStringLiteral("Cancel")))
     , HelpBtn(new QPushButton(QStringLiteral("Help")))
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_lists(lists)
     , m_prompter(prompter)
 {
@@ -71,7 +71,7 @@ void TListAuto1::showEvent(QShowEvent *event)
 
 void TListAuto1::FormShow()
 {
-    ColourScheme::paintDialog(*this, m_globals);
+    ColourScheme::paintDialog(*this, m_settings);
     // The entries follow the lists by themselves, the chosen one included.
     if (CMBLIST->currentIndex() < 0 && CMBLIST->count() > 0)
         CMBLIST->setCurrentIndex(RememberedChoice < CMBLIST->count() ? RememberedChoice : 0);
@@ -90,7 +90,7 @@ int TListAuto1::ChkListItem(const QString &address) const
 
 void TListAuto1::pageCompleted(const QString &, const QString &address)
 {
-    if (m_globals.AutoCollect && !address.isEmpty() && ChkListItem(address.toLower()) == -1)
+    if (m_settings.AutoCollect && !address.isEmpty() && ChkListItem(address.toLower()) == -1)
         CollectedPages.append(address);
 }
 
@@ -108,16 +108,16 @@ void TListAuto1::CMBLISTChange()
 
 void TListAuto1::OKBtn1Click()
 {
-    if (!m_globals.AutoCollect) {
-        ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
+    if (!m_settings.AutoCollect) {
+        ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
         OKBtn1->setText(QStringLiteral("Stop"));
-        m_globals.AutoCollect = true;
+        m_settings.AutoCollect = true;
         Label2->show();
         return;
     }
-    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
+    ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
     OKBtn1->setText(QStringLiteral("Run"));
-    m_globals.AutoCollect = false;
+    m_settings.AutoCollect = false;
     Label2->hide();
     if (!CollectedPages.isEmpty())
         savePages();

@@ -9,7 +9,7 @@ class ListStore;
 class Prompter;
 class QLabel;
 class QPushButton;
-class TGlobals;
+class Settings;
 
 // Collects the pages the user surfs to, in any browser window, and makes them the pages
 // of the chosen list when collecting stops. Collecting goes on while the dialog is hidden.
@@ -18,7 +18,7 @@ class TListAuto1 : public QDialog
     Q_OBJECT
 
 public:
-    TListAuto1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
+    TListAuto1(KavimoFrame &frame, Settings &settings, ListStore &lists, Prompter &prompter,
                QWidget *parent = nullptr);
 
     // The first collected page whose lower-cased address equals address, or -1.
@@ -52,7 +52,7 @@ private:
     void savePages();
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     ListStore &m_lists;
     Prompter &m_prompter;
     // The list the pages are collected for, by its full name.

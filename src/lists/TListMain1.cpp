@@ -1,6 +1,6 @@
 #include "lists/TListMain1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "lists/store/ListStore.h"
@@ -41,7 +41,7 @@ QString titleOf(const QString &name, const QString &description)
 
 } // namespace
 
-TListMain1::TListMain1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
+TListMain1::TListMain1(KavimoFrame &frame, Settings &settings, ListStore &lists, Prompter &prompter,
                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
     , TreeView1(new QTreeWidget)
@@ -50,7 +50,7 @@ TListMain1::TListMain1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, 
     , Text3(new QLineEdit)
     , TProgressFill1(new QProgressBar)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_lists(lists)
     , m_prompter(prompter)
 {
@@ -145,7 +145,7 @@ void TListMain1::FormShow()
     for (QString &text : m_savedTexts)
         text.clear();
     setFixedSize(QSize(547, 254).expandedTo(minimumSizeHint()));
-    ColourScheme::paintDialog(*this, m_globals);
+    ColourScheme::paintDialog(*this, m_settings);
     FillTree();
     TProgressFill1->setValue(0);
     if (TreeView1->topLevelItemCount() > 0)
@@ -337,7 +337,7 @@ void TListMain1::THelpBtnClick()
 void TListMain1::Text3DblClick()
 {
     const QString current = Text3->text().trimmed();
-    const QString folder = current.isEmpty() ? m_globals.ProgramFolder : QFileInfo(current).absolutePath();
+    const QString folder = current.isEmpty() ? m_settings.ProgramFolder : QFileInfo(current).absolutePath();
     const QString path = m_prompter.openFileName(
         folder, QStringLiteral("All (*.bmp *.ico);;Bitmaps (*.bmp);;Icons (*.ico)"));
     if (!path.isEmpty())
@@ -446,6 +446,6 @@ void TListMain1::HandBackLists()
         m_prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
         return;
     }
-    m_globals.ListsChanged = false;
+    m_settings.ListsChanged = false;
     m_lists.LoadWebPageLists();
 }

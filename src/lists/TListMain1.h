@@ -11,7 +11,7 @@ class QProgressBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TGlobals;
+class Settings;
 
 // Creates, renames, describes, gives icons to and deletes web page lists. The dialog
 // works on the lists in its own tree and hands them back when it closes: the lists
@@ -22,7 +22,7 @@ class TListMain1 : public QDialog
     Q_OBJECT
 
 public:
-    TListMain1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, Prompter &prompter,
+    TListMain1(KavimoFrame &frame, Settings &settings, ListStore &lists, Prompter &prompter,
                QWidget *parent = nullptr);
 
     // The record buttons, which move among the lists.
@@ -93,7 +93,7 @@ private:
     void HandBackLists();
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     ListStore &m_lists;
     Prompter &m_prompter;
     bool m_changed = false;

@@ -1,6 +1,6 @@
 #include "lists/TListRun1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "browser/TChildWin1.h"
 #include "lists/ListChoiceBox.h"
@@ -35,7 +35,7 @@ void closeBrowserWindow(TChildWin1 *window)
 
 } // namespace
 
-TListRun1::TListRun1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, QWidget *parent)
+TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , CMBLIST(new ListChoiceBox(lists))
     , CMBINTV(new QComboBox)
@@ -48,7 +48,7 @@ TListRun1::TListRun1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, QW
     , HelpBtn(new QPushButton(QStringLiteral("Help")))
     , Timer1(new QTimer(this))
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_lists(lists)
 {
     setObjectName(QStringLiteral("TListRun1"));
@@ -73,7 +73,7 @@ TListRun1::TListRun1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, QW
     CancelBtn->setToolTip(QStringLiteral("Close Web Page List Run Window"));
     HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
     HelpBtn->setToolTip(QStringLiteral("Help with Run Web Page List Window"));
-    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
+    ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0, 1, 2);
@@ -96,7 +96,7 @@ TListRun1::TListRun1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, QW
     connect(HelpBtn, &QPushButton::clicked, this, &TListRun1::HelpBtn1Click);
 
     Label2->hide();
-    m_globals.ListRunning = false;
+    m_settings.ListRunning = false;
     CMBINTV->setCurrentIndex(0);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TListRun1::Timer1Timer);
@@ -113,14 +113,14 @@ void TListRun1::showEvent(QShowEvent *event)
 
 void TListRun1::FormShow()
 {
-    ColourScheme::paintDialog(*this, m_globals);
+    ColourScheme::paintDialog(*this, m_settings);
     // The entries follow the lists by themselves. During a run the dialog shows the list
     // that runs: reopening it to stop the run must not change what runs.
-    if (m_globals.ListRunning && !m_runList.isNull()) {
+    if (m_settings.ListRunning && !m_runList.isNull()) {
         CMBLIST->chooseList(m_runList);
         return;
     }
-    const int current = CMBLIST->entryOfListName(m_globals.CurrentList);
+    const int current = CMBLIST->entryOfListName(m_settings.CurrentList);
     if (current >= 0)
         CMBLIST->setCurrentIndex(current);
     else if (CMBLIST->currentIndex() < 0 && RunListChoice < CMBLIST->count())
@@ -168,7 +168,7 @@ void TListRun1::CloseListRunWindow()
 
 void TListRun1::OKBtn1Click()
 {
-    if (m_globals.ListRunning)
+    if (m_settings.ListRunning)
         stopRun();
     else
         startRun();
@@ -176,9 +176,9 @@ void TListRun1::OKBtn1Click()
 
 void TListRun1::startRun()
 {
-    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
+    ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
     OKBtn1->setText(QStringLiteral("Stop"));
-    m_globals.ListRunning = true;
+    m_settings.ListRunning = true;
     Label2->show();
     m_pageWindows.clear();
     // The timer keeps its interval and phase: the first page comes at its next tick.
@@ -186,9 +186,9 @@ void TListRun1::startRun()
 
 void TListRun1::stopRun()
 {
-    ButtonPicture::set(OKBtn1, m_globals.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
+    ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
     OKBtn1->setText(QStringLiteral("Run"));
-    m_globals.ListRunning = false;
+    m_settings.ListRunning = false;
     Label2->hide();
     RunPosition = 0;
     Timer1->setInterval(RunIntervals[0] * 1000);
@@ -202,7 +202,7 @@ void TListRun1::HelpBtn1Click()
 
 void TListRun1::Timer1Timer()
 {
-    if (!m_globals.ListRunning)
+    if (!m_settings.ListRunning)
         return;
     // A run whose list was deleted has nothing left to show.
     if (!m_runList.isNull() && m_lists.findList(m_runList) < 0) {
@@ -227,8 +227,8 @@ void TListRun1::showPage(const QString &address)
     if (address.trimmed().isEmpty())
         return; // a blank line of the list shows nothing; its tick passes
     if (!CHKNEWIN->isChecked()) {
-        m_globals.ListRunWindow = true;
-        m_globals.PendingURL = address;
+        m_settings.ListRunWindow = true;
+        m_settings.PendingURL = address;
         CloseListRunWindow();
         m_frame.OpenWebPage(address);
         return;
@@ -240,7 +240,7 @@ void TListRun1::showPage(const QString &address)
     if (TChildWin1 *previous = m_pageWindows.at(RunPosition))
         closeBrowserWindow(previous);
     const QList<TChildWin1 *> before = m_frame.browserWindows();
-    m_globals.ListRunWindow = true;
+    m_settings.ListRunWindow = true;
     m_frame.OpenWebPage(address);
     m_pageWindows[RunPosition] = nullptr;
     for (TChildWin1 *window : m_frame.browserWindows()) {

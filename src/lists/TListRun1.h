@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class TChildWin1;
-class TGlobals;
+class Settings;
 
 // Runs a web page list: shows its pages one after another, a chosen time apart, in one
 // browser window that each page replaces or in a window per page, once or again and
@@ -28,7 +28,7 @@ public:
     // The seconds between pages for each entry of the interval box.
     static constexpr std::array<int, 14> RunIntervals{3, 5, 10, 15, 25, 30, 45, 60, 90, 120, 180, 300, 600, 900};
 
-    TListRun1(KavimoFrame &frame, TGlobals &globals, ListStore &lists, QWidget *parent = nullptr);
+    TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, QWidget *parent = nullptr);
 
     // Chooses the list of CMBLIST's selected entry as the list to run.
     void CMBLISTChange();
@@ -71,7 +71,7 @@ private:
     void showPage(const QString &address);
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     ListStore &m_lists;
     // The list the run goes through, by its full name; null while none is chosen.
     QString m_runList;

@@ -1,7 +1,7 @@
 #include "mail/MailCommands.h"
 
-#include "app/store/Globals.h"
-#include "app/store/KavimoContext.h"
+#include "settings/store/Settings.h"
+#include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
@@ -23,8 +23,8 @@ MailCommands::MailCommands(KavimoFrame &frame, KavimoContext &context, QWidget *
     , m_frame(frame)
     , m_context(context)
     , m_window(window)
-    , m_accountsWindow(new TEMailCfg1(context.mail, frame, context.globals, context.prompter, window))
-    , m_addressBook(new TMailAddr1(frame, context.globals, context.prompter, context.paths, window))
+    , m_accountsWindow(new TEMailCfg1(context.mail, frame, context.settings, context.prompter, window))
+    , m_addressBook(new TMailAddr1(frame, context.settings, context.prompter, context.paths, window))
 {
     for (const char *name : {"ReceiveEMail1", "TEMailBtn"}) {
         if (QAction *command = frame.action(QLatin1String(name))) {
@@ -51,13 +51,13 @@ TEMail2 *MailCommands::mailWindow() const
 
 TEMail2 *MailCommands::openMailWindow(const QString &mode)
 {
-    if (!m_context.globals.MailWindowOpen || !m_mailWindow) {
-        m_mailWindow = new TEMail2(m_frame, m_context.globals, m_context.prompter, m_context.mail, m_context.paths,
+    if (!m_context.settings.MailWindowOpen || !m_mailWindow) {
+        m_mailWindow = new TEMail2(m_frame, m_context.settings, m_context.prompter, m_context.mail, m_context.paths,
                                    m_context.clock, *m_accountsWindow, m_window);
         m_mailWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_mailWindow->setAddressBook(m_addressBook);
     }
-    m_context.globals.MailWindowMode = mode;
+    m_context.settings.MailWindowMode = mode;
     m_mailWindow->show();
     m_mailWindow->raise();
     m_mailWindow->activateWindow();
@@ -66,9 +66,9 @@ TEMail2 *MailCommands::openMailWindow(const QString &mode)
 
 void MailCommands::mailPicture(qint64 id)
 {
-    const bool opening = !m_context.globals.MailWindowOpen || !m_mailWindow || !m_mailWindow->isVisible();
+    const bool opening = !m_context.settings.MailWindowOpen || !m_mailWindow || !m_mailWindow->isVisible();
     if (opening)
-        m_context.globals.MailPicturePending = true;
+        m_context.settings.MailPicturePending = true;
     TEMail2 *window = openMailWindow(QStringLiteral("S"));
     // A window that just opened is loading mail and then prepares Send Mode again,
     // which empties the text: the picture joins after that.

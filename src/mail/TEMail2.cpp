@@ -1,6 +1,6 @@
 #include "mail/TEMail2.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
@@ -75,11 +75,11 @@ QString plainLines(QString text)
 
 } // namespace
 
-TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, MailServices &mail,
+TEMail2::TEMail2(KavimoFrame &frame, Settings &settings, Prompter &prompter, MailServices &mail,
                  const ProgramPaths &paths, const Clock &clock, TEMailCfg1 &accountsWindow, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_mail(mail)
     , m_paths(paths)
@@ -121,7 +121,7 @@ TEMail2::TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, Mail
     buildSendSide();
 
     // On creation the window says it is there and hides its status label.
-    m_globals.MailWindowOpen = true;
+    m_settings.MailWindowOpen = true;
     StatusLabel->hide();
 }
 
@@ -390,36 +390,36 @@ void TEMail2::FormShow()
     HtmlView = true;
     applyView();
     InitColors();
-    if (m_globals.MailWindowMode == QLatin1String("S"))
+    if (m_settings.MailWindowMode == QLatin1String("S"))
         SRModeBtn->setChecked(true);
-    else if (m_globals.MailWindowMode == QLatin1String("R"))
+    else if (m_settings.MailWindowMode == QLatin1String("R"))
         SRModeBtn->setChecked(false);
     applyMode();
     Loading = false;
-    if (!m_globals.FromAddress.trimmed().isEmpty())
-        Text2->setText(m_globals.FromAddress);
-    for (const QString &address : m_globals.ToAddress)
+    if (!m_settings.FromAddress.trimmed().isEmpty())
+        Text2->setText(m_settings.FromAddress);
+    for (const QString &address : m_settings.ToAddress)
         if (!address.trimmed().isEmpty())
             CMBTOADR->addItem(address);
     GetEMailLog();
     m_opened = true;
     LoadMail();
-    m_globals.TipsContext = QLatin1Char('E');
+    m_settings.TipsContext = QLatin1Char('E');
     // The mail window's start-up tips, each time the window opens.
-    if (m_globals.ShowTipsAtStart)
+    if (m_settings.ShowTipsAtStart)
         if (QAction *tips = m_frame.action(QStringLiteral("ViewQuickTips1")))
             tips->trigger();
 }
 
 void TEMail2::InitColors()
 {
-    const TGlobals &G = m_globals;
+    const Settings &G = m_settings;
     ColourScheme::paintDialog(*this, G,
                               ColourScheme::toolbarSheet(G)
                                   + QStringLiteral("QLabel#StatusLabel { background: %1; color: %2; }")
-                                        .arg(ColourScheme::gradient(G, &TGlobals::SelectionColor,
-                                                                    &TGlobals::SelectionColorTo, false),
-                                             ColourScheme::css(G, &TGlobals::SelectionTextColor)));
+                                        .arg(ColourScheme::gradient(G, &Settings::SelectionColor,
+                                                                    &Settings::SelectionColorTo, false),
+                                             ColourScheme::css(G, &Settings::SelectionTextColor)));
 }
 
 void TEMail2::closeEvent(QCloseEvent *event)
@@ -436,14 +436,14 @@ void TEMail2::closeEvent(QCloseEvent *event)
     m_worker->cancel();
     ++m_ticket;
     BuildEMailLog();
-    m_globals.MailWindowOpen = false;
+    m_settings.MailWindowOpen = false;
     QWidget::closeEvent(event);
 }
 
 void TEMail2::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_globals.TipsContext = QLatin1Char('E');
+        m_settings.TipsContext = QLatin1Char('E');
     QWidget::changeEvent(event);
 }
 
@@ -489,8 +489,8 @@ void TEMail2::startComposing()
 
 void TEMail2::PreparetoSend()
 {
-    if (!m_globals.FromAddress.trimmed().isEmpty())
-        Text2->setText(m_globals.FromAddress);
+    if (!m_settings.FromAddress.trimmed().isEmpty())
+        Text2->setText(m_settings.FromAddress);
     Text3->clear();
     Text4->clear();
     // A new message: nothing a message shown before carried goes with it.
@@ -761,9 +761,9 @@ void TEMail2::finishLoad()
 // A picture about to be attached finds Send Mode prepared afresh after the load.
 void TEMail2::preparePicture()
 {
-    if (m_globals.MailWindowMode == QLatin1String("S") && m_globals.MailPicturePending)
+    if (m_settings.MailWindowMode == QLatin1String("S") && m_settings.MailPicturePending)
         applyMode();
-    m_globals.MailPicturePending = false;
+    m_settings.MailPicturePending = false;
 }
 
 void TEMail2::CancelLoad()

@@ -32,7 +32,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TEMailCfg1;
 class TMailAddr1;
-class TGlobals;
+class Settings;
 
 // The mail window: receives the headers of every account's POP3 mailbox into a tree,
 // shows a message as text or in its own HTML view with its attachments saved, and
@@ -46,7 +46,7 @@ public:
     // What a tree entry keeps besides its text.
     enum Role { AccountRole = Qt::UserRole + 1, NumberRole, UidlRole, SenderRole, SubjectRole };
 
-    TEMail2(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, MailServices &mail,
+    TEMail2(KavimoFrame &frame, Settings &settings, Prompter &prompter, MailServices &mail,
             const ProgramPaths &paths, const Clock &clock, TEMailCfg1 &accountsWindow, QWidget *parent = nullptr);
     ~TEMail2() override;
 
@@ -208,7 +208,7 @@ private:
     void sent(int ticket, const SendReport &report);
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     MailServices &m_mail;
     const ProgramPaths &m_paths;

@@ -3,7 +3,7 @@
 
 #include "mail/TEMail2.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "common/LineFile.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
@@ -122,8 +122,8 @@ void TEMail2::AllToBtnClick()
 void TEMail2::enterReplyMode()
 {
     startComposing();
-    if (!m_globals.FromAddress.trimmed().isEmpty())
-        Text2->setText(m_globals.FromAddress);
+    if (!m_settings.FromAddress.trimmed().isEmpty())
+        Text2->setText(m_settings.FromAddress);
 }
 
 void TEMail2::ReplyBtnClick()

@@ -1,6 +1,6 @@
 #include "mail/TEMailCfg1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "mail/store/AccountStore.h"
@@ -53,11 +53,11 @@ const QString PlainWarning = QStringLiteral("Unencrypted: the password and mail 
 
 } // namespace
 
-TEMailCfg1::TEMailCfg1(MailServices &mail, KavimoFrame &frame, TGlobals &globals, Prompter &prompter, QWidget *parent)
+TEMailCfg1::TEMailCfg1(MailServices &mail, KavimoFrame &frame, Settings &settings, Prompter &prompter, QWidget *parent)
     : QDialog(parent, Qt::Window)
     , m_mail(mail)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("TEMailCfg1"));
@@ -259,7 +259,7 @@ void TEMailCfg1::showEvent(QShowEvent *event)
 
 void TEMailCfg1::InitColors()
 {
-    ColourScheme::paintDialog(*this, m_globals, ColourScheme::toolbarSheet(m_globals));
+    ColourScheme::paintDialog(*this, m_settings, ColourScheme::toolbarSheet(m_settings));
 }
 
 void TEMailCfg1::OpenAccountTable()

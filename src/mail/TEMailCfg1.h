@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolButton;
-class TGlobals;
+class Settings;
 
 // The mail accounts window: one "EMailCfg" record at a time on a POP3 and an SMTP
 // page, with a toolbar to add, edit, save, step through and delete records. Created
@@ -26,7 +26,7 @@ class TEMailCfg1 : public QDialog, public SchemePainted
 public:
     enum class State { Browse, Edit, Insert };
 
-    TEMailCfg1(MailServices &mail, KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+    TEMailCfg1(MailServices &mail, KavimoFrame &frame, Settings &settings, Prompter &prompter,
                QWidget *parent = nullptr);
 
     // The toolbar.
@@ -88,7 +88,7 @@ private:
 
     MailServices &m_mail;
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     QList<MailAccount> m_records;
     int m_index = -1;

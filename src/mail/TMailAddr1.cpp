@@ -1,6 +1,6 @@
 #include "mail/TMailAddr1.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "mail/store/ToAddresses.h"
@@ -53,7 +53,7 @@ QAction *makeEditAction(QMenu *menu, const char *name, const QString &caption, Q
 
 } // namespace
 
-TMailAddr1::TMailAddr1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, const ProgramPaths &paths,
+TMailAddr1::TMailAddr1(KavimoFrame &frame, Settings &settings, Prompter &prompter, const ProgramPaths &paths,
                        QWidget *parent)
     : QDialog(parent)
     , Text1(makeField("Text1", QStringLiteral("Enter EMail Address Name")))
@@ -66,7 +66,7 @@ TMailAddr1::TMailAddr1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter
     , HelpBtn(DialogButtons::make("HelpBtn", QStringLiteral("Help"), QStringLiteral("Help with EMail Address Book")))
     , PopupMenu1(new QMenu(this))
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_book(paths)
 {
@@ -166,7 +166,7 @@ void TMailAddr1::FormShow()
 
 void TMailAddr1::InitColors()
 {
-    ColourScheme::paintDialog(*this, m_globals);
+    ColourScheme::paintDialog(*this, m_settings);
 }
 
 void TMailAddr1::OKBtnClick()

@@ -17,7 +17,7 @@ class QListView;
 class QMenu;
 class QModelIndex;
 class QPushButton;
-class TGlobals;
+class Settings;
 
 // "EMail Address Book": named e-mail addresses kept in MailAddr.MLS, from which the
 // user puts addresses into the To field of the mail window. Created once and only shown
@@ -27,7 +27,7 @@ class TMailAddr1 : public QDialog, public SchemePainted
     Q_OBJECT
 
 public:
-    TMailAddr1(KavimoFrame &frame, TGlobals &globals, Prompter &prompter, const ProgramPaths &paths,
+    TMailAddr1(KavimoFrame &frame, Settings &settings, Prompter &prompter, const ProgramPaths &paths,
                QWidget *parent = nullptr);
 
     // The mail window's To box (editable: its edit text is the To text, its items the
@@ -83,7 +83,7 @@ private:
     void editMenu(const QPoint &at);
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     AddressBook m_book;
     QPointer<QComboBox> m_to;

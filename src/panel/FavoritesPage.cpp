@@ -1,6 +1,6 @@
 #include "panel/FavoritesPage.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/LineFile.h"
 #include "common/Prompter.h"
@@ -22,7 +22,7 @@
 
 #include <algorithm>
 
-FavoritesPage::FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+FavoritesPage::FavoritesPage(KavimoFrame &frame, Settings &settings, Prompter &prompter,
                              const QString &favoritesFolder, QWidget *parent)
     : QWidget(parent)
     , Label1(PageLabel::make())
@@ -31,7 +31,7 @@ FavoritesPage::FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &pr
     , FavAddFldrBtn(new QToolButton)
     , PTShellList1(new QTableView)
     , m_frame(frame)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_model(std::make_unique<FavoritesModel>(&m_icons))
     , m_home(QDir::cleanPath(favoritesFolder))
@@ -216,12 +216,12 @@ void FavoritesPage::TAddFavBtnClick()
 
 bool FavoritesPage::WriteShortcutFile(const QString &folder)
 {
-    const QString address = m_globals.CurrentURL;
+    const QString address = m_settings.CurrentURL;
     if (address.isEmpty()) {
         m_prompter.information(QStringLiteral("There is no Web Page to Add to Favorites."));
         return false;
     }
-    const QString name = ShortcutFile::favoriteName(m_globals.CurrentTitle, address);
+    const QString name = ShortcutFile::favoriteName(m_settings.CurrentTitle, address);
     // The favorite of that name in any letter case, as Windows names them.
     const QString path = LineFile::resolve(folder + QLatin1Char('/') + name + ShortcutFile::Extension);
     if (QFileInfo::exists(path)) {

@@ -12,7 +12,7 @@ class QLabel;
 class QModelIndex;
 class QTableView;
 class QToolButton;
-class TGlobals;
+class Settings;
 
 // The Favorites page of the side panel: the user's Favorites folder, one folder at a
 // time, with up, home and new folder; a double click opens a favorite (or a folder);
@@ -25,7 +25,7 @@ class FavoritesPage : public QWidget
 
 public:
     // favoritesFolder is made when missing.
-    FavoritesPage(KavimoFrame &frame, TGlobals &globals, Prompter &prompter,
+    FavoritesPage(KavimoFrame &frame, Settings &settings, Prompter &prompter,
                   const QString &favoritesFolder, QWidget *parent = nullptr);
     ~FavoritesPage() override;
 
@@ -65,7 +65,7 @@ private:
     void fitColumns();
 
     KavimoFrame &m_frame;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     // Made before the model and gone after it: the model reads them on its own thread.
     FavoriteIcons m_icons;

@@ -38,12 +38,12 @@ void count(const Bookmark &folder, int &links, int &folders)
 
 } // namespace
 
-FavoritesTransfer::FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, const TGlobals &globals,
+FavoritesTransfer::FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, const Settings &settings,
                                      Prompter &prompter, QObject *parent)
     : QObject(parent)
     , PopupMenu(new QMenu(&page))
     , m_page(page)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_steps(new QTimer(this))
 {
@@ -202,7 +202,7 @@ bool FavoritesTransfer::importFile(const QString &path, const QString &folder)
     m_progress->setObjectName(QStringLiteral("ImportProgress"));
     m_progress->setWindowTitle(QStringLiteral("Kavimo"));
     m_progress->setWindowModality(Qt::WindowModal);
-    ColourScheme::paintDialog(*m_progress, m_globals);
+    ColourScheme::paintDialog(*m_progress, m_settings);
     // Small files are done before a bar could show.
     m_progress->setMinimumDuration(500);
     m_progress->setAutoClose(false);

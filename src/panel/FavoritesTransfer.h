@@ -11,7 +11,7 @@ class Prompter;
 class QMenu;
 class QProgressDialog;
 class QTimer;
-class TGlobals;
+class Settings;
 struct Bookmark;
 
 // Bookmarks in and out of the Favorites: "Import Favorites…" and "Export Favorites…" of
@@ -26,7 +26,7 @@ public:
     // The links imported between two looks at the user's clicks.
     static constexpr int LinksPerStep = 200;
 
-    FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, const TGlobals &globals, Prompter &prompter,
+    FavoritesTransfer(KavimoFrame &frame, FavoritesPage &page, const Settings &settings, Prompter &prompter,
                       QObject *parent = nullptr);
     ~FavoritesTransfer() override;
 
@@ -64,7 +64,7 @@ private:
     void end(bool stopped);
 
     FavoritesPage &m_page;
-    const TGlobals &m_globals;
+    const Settings &m_settings;
     Prompter &m_prompter;
     std::unique_ptr<Bookmark> m_root;
     std::unique_ptr<FavoritesImport> m_import;

@@ -1,6 +1,6 @@
 #include "panel/ThumbnailsPage.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
 #include "browser/TChildWin1.h"
@@ -33,14 +33,14 @@ int pixelsOf(double cm)
 
 } // namespace
 
-ThumbnailsPage::ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, TGlobals &globals,
+ThumbnailsPage::ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, Settings &settings,
                                Prompter &prompter, const Clock &clock, QWidget *parent)
     : QWidget(parent)
     , ImageEnMView1(new QListView)
     , PopupMenu1(new QMenu(this))
     , m_frame(frame)
     , m_store(store)
-    , m_globals(globals)
+    , m_settings(settings)
     , m_prompter(prompter)
     , m_clock(clock)
     , m_model(new ThumbnailModel(store, this))
@@ -102,16 +102,16 @@ ThumbnailsPage::ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, TGloba
 
 void ThumbnailsPage::InitColors()
 {
-    const QSize size(pixelsOf(m_globals.ThumbnailWidthCm), pixelsOf(m_globals.ThumbnailHeightCm));
-    const auto colour = [this](TColor TGlobals::*field) { return ColourScheme::colour(m_globals, field); };
-    m_delegate->setColours({colour(&TGlobals::ThumbnailColor), colour(&TGlobals::ThumbnailTextColor),
-                            colour(&TGlobals::ThumbnailSelectedColor), colour(&TGlobals::ThumbnailSelectedTextColor)});
+    const QSize size(pixelsOf(m_settings.ThumbnailWidthCm), pixelsOf(m_settings.ThumbnailHeightCm));
+    const auto colour = [this](TColor Settings::*field) { return ColourScheme::colour(m_settings, field); };
+    m_delegate->setColours({colour(&Settings::ThumbnailColor), colour(&Settings::ThumbnailTextColor),
+                            colour(&Settings::ThumbnailSelectedColor), colour(&Settings::ThumbnailSelectedTextColor)});
     m_delegate->setThumbnailSize(size);
     ImageEnMView1->setIconSize(size);
     ImageEnMView1->setGridSize(m_delegate->cellSize(ImageEnMView1->fontMetrics()) + QSize(4, 4));
     // Behind the pictures, a shade lighter than their frames. Said in a style sheet too:
     // the side panel's sheet would otherwise have the view painted black.
-    const QColor behind = colour(&TGlobals::ThumbnailColor).lighter(115);
+    const QColor behind = colour(&Settings::ThumbnailColor).lighter(115);
     QPalette viewPalette = ImageEnMView1->palette();
     viewPalette.setColor(QPalette::Base, behind);
     ImageEnMView1->setPalette(viewPalette);
@@ -180,7 +180,7 @@ void ThumbnailsPage::keepPicture(const QString &title, const QString &address, Q
     }
     ThumbnailRecord record;
     record.PictureName = ThumbnailStore::ThumbnailName(title);
-    record.PictFileName = m_globals.ProgramFolder + QLatin1String("/Temp/") + record.PictureName + QLatin1String(".Jpg");
+    record.PictFileName = m_settings.ProgramFolder + QLatin1String("/Temp/") + record.PictureName + QLatin1String(".Jpg");
     record.PictPathName = address;
     record.PictDesc = title;
     record.PictSearch1 = title;
@@ -242,7 +242,7 @@ bool ThumbnailsPage::eventFilter(QObject *watched, QEvent *event)
         // The page follows the store, so a capture is on it at once with its record;
         // a click only acknowledges it.
         if (event->type() == QEvent::MouseButtonPress)
-            m_globals.ThumbnailsChanged = false;
+            m_settings.ThumbnailsChanged = false;
         else if (event->type() == QEvent::Resize)
             fitCache();
     }

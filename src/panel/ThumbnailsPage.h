@@ -12,7 +12,7 @@ class QImage;
 class QListView;
 class QMenu;
 class TChildWin1;
-class TGlobals;
+class Settings;
 class ThumbnailDelegate;
 class ThumbnailModel;
 class ThumbnailStore;
@@ -26,7 +26,7 @@ class ThumbnailsPage : public QWidget, public SchemePainted
     Q_OBJECT
 
 public:
-    ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, TGlobals &globals, Prompter &prompter,
+    ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, Settings &settings, Prompter &prompter,
                    const Clock &clock, QWidget *parent = nullptr);
 
     // Fills the page from the database and selects the first picture (the one that
@@ -77,7 +77,7 @@ private:
 
     KavimoFrame &m_frame;
     ThumbnailStore &m_store;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Prompter &m_prompter;
     const Clock &m_clock;
     ThumbnailModel *m_model;

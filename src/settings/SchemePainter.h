@@ -5,7 +5,7 @@ class QComboBox;
 class QMainWindow;
 class QString;
 class QToolBox;
-class TGlobals;
+class Settings;
 class Workspace;
 
 // Paints the main frame and everything on it from the colour settings, the program font
@@ -25,7 +25,7 @@ public:
     };
 
     // Running it twice gives what running it once gives.
-    static void ApplyColourScheme(const FrameParts &parts, KavimoFrame &windows, TGlobals &globals);
+    static void ApplyColourScheme(const FrameParts &parts, KavimoFrame &windows, Settings &settings);
     // Shows the picture at path behind the browser windows; an empty path brings back
     // the plain background, and one that names no picture changes nothing.
     static void ShowMainWindowPicture(Workspace &workspace, const QString &path);

@@ -1,7 +1,7 @@
 #include "settings/TQuikTips1.h"
 
-#include "app/store/Globals.h"
-#include "app/store/KavimoContext.h"
+#include "settings/store/Settings.h"
+#include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "common/Clock.h"
 #include "common/ProgramPaths.h"
@@ -108,14 +108,14 @@ void TQuikTips1::showEvent(QShowEvent *event)
 
 bool TQuikTips1::quickContext() const
 {
-    return m_context.globals.TipsContext == QLatin1Char('X');
+    return m_context.settings.TipsContext == QLatin1Char('X');
 }
 
 void TQuikTips1::FormShow()
 {
     InitColors();
     // The box says what the option is, so that ticking it twice cannot turn tips on.
-    CHKSTART->setChecked(!m_context.globals.ShowTipsAtStart);
+    CHKSTART->setChecked(!m_context.settings.ShowTipsAtStart);
     if (quickContext()) {
         GetQuickTips();
         SetQuickTips();
@@ -175,7 +175,7 @@ void TQuikTips1::OKBtn1Click()
 
 void TQuikTips1::CHKSTARTClick()
 {
-    m_context.globals.ShowTipsAtStart = !CHKSTART->isChecked();
+    m_context.settings.ShowTipsAtStart = !CHKSTART->isChecked();
 }
 
 void TQuikTips1::HelpBtnClick()
@@ -185,16 +185,16 @@ void TQuikTips1::HelpBtnClick()
 
 void TQuikTips1::InitColors()
 {
-    const TGlobals &G = m_context.globals;
+    const Settings &G = m_context.settings;
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColourScheme::colour(G, &TGlobals::QuickTipsColor));
-    palette.setColor(QPalette::WindowText, ColourScheme::colour(G, &TGlobals::QuickTipsTextColor));
+    palette.setColor(QPalette::Window, ColourScheme::colour(G, &Settings::QuickTipsColor));
+    palette.setColor(QPalette::WindowText, ColourScheme::colour(G, &Settings::QuickTipsTextColor));
     // The backdrop inside the border, as every dialog has it; the heading on it.
     const QString sheet = ColourScheme::dialogSheet(G, QStringLiteral("Frame1"))
         + QStringLiteral("#TQuikTips1 { background: %1; }"
                          "QPlainTextEdit { background: %2; color: %3; font-weight: %4; }")
-              .arg(ColourScheme::css(G, &TGlobals::QuickTipsColor), ColourScheme::css(G, &TGlobals::ListBoxColor),
-                   ColourScheme::css(G, &TGlobals::ListBoxTextColor), ColourScheme::weight(G));
+              .arg(ColourScheme::css(G, &Settings::QuickTipsColor), ColourScheme::css(G, &Settings::ListBoxColor),
+                   ColourScheme::css(G, &Settings::ListBoxTextColor), ColourScheme::weight(G));
     setStyleSheet(sheet);
     setPalette(palette);
 }

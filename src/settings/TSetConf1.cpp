@@ -1,6 +1,6 @@
 #include "settings/TSetConf1.h"
 
-#include "app/store/KavimoContext.h"
+#include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
 #include "common/Prompter.h"
@@ -28,7 +28,7 @@
 
 namespace {
 
-using Field = TColor TGlobals::*;
+using Field = TColor Settings::*;
 
 struct Row
 {
@@ -42,26 +42,26 @@ struct Row
 };
 
 const Row Rows[] = {
-    {"Set Main Window/Tab Background and Text Color:", "BText1", &TGlobals::MainWindowColor,
-     "EText1", &TGlobals::MainWindowColorTo, "TText1", &TGlobals::MainWindowTextColor},
-    {"Set Toolbar Background and Text Color:", "BText2", &TGlobals::ToolbarColor,
-     "EText2", &TGlobals::ToolbarColorTo, "TText2", &TGlobals::ToolbarTextColor},
-    {"Set List Boxes Background and Text Color:", "BText3", &TGlobals::ListBoxColor,
-     nullptr, nullptr, "TText3", &TGlobals::ListBoxTextColor},
-    {"Set Entry Fields Background and Text Color:", "BText4", &TGlobals::EntryFieldColor,
-     nullptr, nullptr, "TText4", &TGlobals::EntryFieldTextColor},
-    {"Set Display Fields Background and Text Color:", "BText5", &TGlobals::DisplayFieldColor,
-     nullptr, nullptr, "TText5", &TGlobals::DisplayFieldTextColor},
-    {"Set Selection Window Colors:", "BText6", &TGlobals::SelectionColor,
-     "EText3", &TGlobals::SelectionColorTo, "TText6", &TGlobals::SelectionTextColor},
-    {"Set Quick Tips Window Colors:", "BText7", &TGlobals::QuickTipsColor,
-     "EText4", &TGlobals::QuickTipsColorTo, "TText7", &TGlobals::QuickTipsTextColor},
-    {"Set Button Colors:", "BText8", &TGlobals::ButtonColor,
-     "EText5", &TGlobals::ButtonColorTo, "TText8", &TGlobals::ButtonTextColor},
-    {"Set ThumbNail Background and Text Color:", "BText9", &TGlobals::ThumbnailColor,
-     nullptr, nullptr, "TText9", &TGlobals::ThumbnailTextColor},
-    {"Set ThumbNail Selected Background Color:", "BText10", &TGlobals::ThumbnailSelectedColor,
-     nullptr, nullptr, "TText10", &TGlobals::ThumbnailSelectedTextColor},
+    {"Set Main Window/Tab Background and Text Color:", "BText1", &Settings::MainWindowColor,
+     "EText1", &Settings::MainWindowColorTo, "TText1", &Settings::MainWindowTextColor},
+    {"Set Toolbar Background and Text Color:", "BText2", &Settings::ToolbarColor,
+     "EText2", &Settings::ToolbarColorTo, "TText2", &Settings::ToolbarTextColor},
+    {"Set List Boxes Background and Text Color:", "BText3", &Settings::ListBoxColor,
+     nullptr, nullptr, "TText3", &Settings::ListBoxTextColor},
+    {"Set Entry Fields Background and Text Color:", "BText4", &Settings::EntryFieldColor,
+     nullptr, nullptr, "TText4", &Settings::EntryFieldTextColor},
+    {"Set Display Fields Background and Text Color:", "BText5", &Settings::DisplayFieldColor,
+     nullptr, nullptr, "TText5", &Settings::DisplayFieldTextColor},
+    {"Set Selection Window Colors:", "BText6", &Settings::SelectionColor,
+     "EText3", &Settings::SelectionColorTo, "TText6", &Settings::SelectionTextColor},
+    {"Set Quick Tips Window Colors:", "BText7", &Settings::QuickTipsColor,
+     "EText4", &Settings::QuickTipsColorTo, "TText7", &Settings::QuickTipsTextColor},
+    {"Set Button Colors:", "BText8", &Settings::ButtonColor,
+     "EText5", &Settings::ButtonColorTo, "TText8", &Settings::ButtonTextColor},
+    {"Set ThumbNail Background and Text Color:", "BText9", &Settings::ThumbnailColor,
+     nullptr, nullptr, "TText9", &Settings::ThumbnailTextColor},
+    {"Set ThumbNail Selected Background Color:", "BText10", &Settings::ThumbnailSelectedColor,
+     nullptr, nullptr, "TText10", &Settings::ThumbnailSelectedTextColor},
 };
 
 // The stored form of a colour chosen in the colour dialog: red in the low byte.
@@ -93,7 +93,7 @@ TSetConf1::TSetConf1(KavimoFrame &frame, KavimoContext &context, Workspace &work
     : QDialog(parent)
     , m_frame(frame)
     , m_context(context)
-    , m_globals(context.globals)
+    , m_settings(context.settings)
     , m_workspace(workspace)
 {
     setObjectName(QStringLiteral("TSetConf1"));
@@ -282,7 +282,7 @@ QLineEdit *TSetConf1::cell(const QString &name) const
 
 void TSetConf1::showSettings(const QString &page)
 {
-    m_globals.SettingsPage = page;
+    m_settings.SettingsPage = page;
     const bool wait = page == QLatin1String("C");
     if (isVisible()) {
         if (isModal() == wait) {
@@ -308,7 +308,7 @@ void TSetConf1::showEvent(QShowEvent *event)
 
 void TSetConf1::FormShow()
 {
-    const TGlobals &G = m_globals;
+    const Settings &G = m_settings;
     for (Cell &c : m_cells) {
         c.value = G.*c.field;
         paintCell(c);
@@ -338,20 +338,20 @@ void TSetConf1::FormShow()
 
 void TSetConf1::selectPage()
 {
-    if (m_globals.SettingsPage == QLatin1String("C"))
+    if (m_settings.SettingsPage == QLatin1String("C"))
         PageControl1->setCurrentWidget(ColorsPage);
-    else if (m_globals.SettingsPage == QLatin1String("O"))
+    else if (m_settings.SettingsPage == QLatin1String("O"))
         PageControl1->setCurrentWidget(OptionsPage);
 }
 
 void TSetConf1::InitColors()
 {
-    ColourScheme::paintDialog(*this, m_globals);
+    ColourScheme::paintDialog(*this, m_settings);
 }
 
 void TSetConf1::paintCell(const Cell &c)
 {
-    TGlobals shown;
+    Settings shown;
     shown.*c.field = c.value;
     c.edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid #808080; }")
                               .arg(ColourScheme::css(shown, c.field)));
@@ -359,10 +359,10 @@ void TSetConf1::paintCell(const Cell &c)
 
 void TSetConf1::paintFontSample()
 {
-    Text7->setText(m_globals.FontName);
-    Text7->setFont(ColourScheme::programFont(m_globals, false));
+    Text7->setText(m_settings.FontName);
+    Text7->setFont(ColourScheme::programFont(m_settings, false));
     Text7->setStyleSheet(QStringLiteral("QLineEdit { color: %1; font-weight: normal; }")
-                             .arg(ColourScheme::css(m_globals, &TGlobals::FontColor)));
+                             .arg(ColourScheme::css(m_settings, &Settings::FontColor)));
 }
 
 bool TSetConf1::eventFilter(QObject *watched, QEvent *event)
@@ -395,7 +395,7 @@ bool TSetConf1::eventFilter(QObject *watched, QEvent *event)
 
 void TSetConf1::CellDblClick(Cell &c)
 {
-    TGlobals shown;
+    Settings shown;
     shown.*c.field = c.value;
     const QColor chosen = m_context.prompter.chooseColor(ColourScheme::colour(shown, c.field));
     if (!chosen.isValid())
@@ -406,13 +406,13 @@ void TSetConf1::CellDblClick(Cell &c)
 
 void TSetConf1::Text7DblClick()
 {
-    QFont font = ColourScheme::programFont(m_globals, false);
+    QFont font = ColourScheme::programFont(m_settings, false);
     if (!m_context.prompter.chooseFont(font))
         return;
     // Kept at once, as the font dialog has always done.
-    m_globals.FontName = font.family();
+    m_settings.FontName = font.family();
     if (font.pointSize() > 0)
-        m_globals.FontSize = font.pointSize();
+        m_settings.FontSize = font.pointSize();
     paintFontSample();
 }
 
@@ -423,7 +423,7 @@ void TSetConf1::Text3DblClick()
         QStringLiteral("Select Photo for Main Window"));
     if (path.isEmpty())
         return;
-    m_globals.MainWindowPicture = path;
+    m_settings.MainWindowPicture = path;
     Text3->setText(path);
 }
 
@@ -455,7 +455,7 @@ bool TSetConf1::readThumbnailSize(QLineEdit *edit, const QString &what, double c
 
 void TSetConf1::OKBtn1Click()
 {
-    TGlobals &G = m_globals;
+    Settings &G = m_settings;
     double height = 0.0;
     double width = 0.0;
     if (!readThumbnailSize(THeight1, QStringLiteral("Height"), G.ThumbnailHeightCm, height)

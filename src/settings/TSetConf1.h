@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "ui/ColourScheme.h"
 
 #include <QDialog>
@@ -41,7 +41,7 @@ public:
     struct Cell
     {
         QLineEdit *edit;
-        TColor TGlobals::*field;
+        TColor Settings::*field;
         TColor value;
     };
     const QList<Cell> &cells() const { return m_cells; }
@@ -95,7 +95,7 @@ private:
 
     KavimoFrame &m_frame;
     KavimoContext &m_context;
-    TGlobals &m_globals;
+    Settings &m_settings;
     Workspace &m_workspace;
     QList<Cell> m_cells;
 };

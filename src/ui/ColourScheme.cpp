@@ -1,6 +1,6 @@
 #include "ui/ColourScheme.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "common/WinColor.h"
 
 #include <QGuiApplication>
@@ -11,10 +11,10 @@
 
 namespace {
 
-const TGlobals &defaults()
+const Settings &defaults()
 {
-    static const TGlobals colours = [] {
-        TGlobals g;
+    static const Settings colours = [] {
+        Settings g;
         g.SetDefaultColors();
         return g;
     }();
@@ -28,19 +28,19 @@ QPalette ColourScheme::desktopPalette()
     return QGuiApplication::palette();
 }
 
-QColor ColourScheme::colour(const TGlobals &G, Field field)
+QColor ColourScheme::colour(const Settings &G, Field field)
 {
     const QPalette desktop = desktopPalette();
     const QColor colour = WinColor::toQColor(G.*field, desktop);
     return colour.isValid() ? colour : WinColor::toQColor(defaults().*field, desktop);
 }
 
-QString ColourScheme::css(const TGlobals &G, Field field)
+QString ColourScheme::css(const Settings &G, Field field)
 {
     return colour(G, field).name(QColor::HexRgb);
 }
 
-QString ColourScheme::gradient(const TGlobals &G, Field from, Field to, bool mirrored)
+QString ColourScheme::gradient(const Settings &G, Field from, Field to, bool mirrored)
 {
     const QString a = css(G, from);
     const QString b = css(G, to);
@@ -49,7 +49,7 @@ QString ColourScheme::gradient(const TGlobals &G, Field from, Field to, bool mir
     return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)").arg(a, b);
 }
 
-QString ColourScheme::face(const TGlobals &G, Field from, Field to)
+QString ColourScheme::face(const Settings &G, Field from, Field to)
 {
     return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:0.5 %2, stop:0.51 %1, stop:1 %2)")
         .arg(css(G, from), css(G, to));
@@ -79,7 +79,7 @@ double ColourScheme::contrast(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QString ColourScheme::disabledButton(const TGlobals &G, Field text, Field faceFrom, Field faceTo)
+QString ColourScheme::disabledButton(const Settings &G, Field text, Field faceFrom, Field faceTo)
 {
     constexpr double Readable = 4.5;
     const QColor ink = colour(G, text);
@@ -96,12 +96,12 @@ QString ColourScheme::disabledButton(const TGlobals &G, Field text, Field faceFr
     return QStringLiteral("background: %1; color: %2;").arg(face.name(QColor::HexRgb), greyed.name(QColor::HexRgb));
 }
 
-QString ColourScheme::weight(const TGlobals &G)
+QString ColourScheme::weight(const Settings &G)
 {
     return G.BoldText ? QStringLiteral("bold") : QStringLiteral("normal");
 }
 
-QFont ColourScheme::programFont(const TGlobals &G, bool bold)
+QFont ColourScheme::programFont(const Settings &G, bool bold)
 {
     QFont font(G.FontName);
     if (G.FontSize > 0)
@@ -116,22 +116,22 @@ int ColourScheme::thumbnailPixels(double centimetres)
     return int(std::nearbyint(centimetres * 50.0));
 }
 
-QString ColourScheme::toolbarSheet(const TGlobals &G)
+QString ColourScheme::toolbarSheet(const Settings &G)
 {
     return QStringLiteral("QToolBar { background: %1; border: none; }"
                           "QToolButton { background: %2; color: %3; font-weight: %4;"
                           " border: 1px solid %5; border-radius: 3px; padding: 1px 4px; margin: 1px; }"
                           "QToolButton:hover { border-color: %3; }"
                           "QToolButton:disabled { %6 }")
-        .arg(css(G, &TGlobals::MainWindowColor), face(G, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo),
-             css(G, &TGlobals::ButtonTextColor), weight(G), css(G, &TGlobals::ButtonColorTo),
-             disabledButton(G, &TGlobals::ButtonTextColor, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo));
+        .arg(css(G, &Settings::MainWindowColor), face(G, &Settings::ButtonColor, &Settings::ButtonColorTo),
+             css(G, &Settings::ButtonTextColor), weight(G), css(G, &Settings::ButtonColorTo),
+             disabledButton(G, &Settings::ButtonTextColor, &Settings::ButtonColor, &Settings::ButtonColorTo));
 }
 
-QString ColourScheme::dialogSheet(const TGlobals &G, const QString &objectName)
+QString ColourScheme::dialogSheet(const Settings &G, const QString &objectName)
 {
-    const QString text = css(G, &TGlobals::SelectionTextColor);
-    const QString buttonTo = css(G, &TGlobals::ButtonColorTo);
+    const QString text = css(G, &Settings::SelectionTextColor);
+    const QString buttonTo = css(G, &Settings::ButtonColorTo);
     return QStringLiteral(
                "#%1 { background: %2; color: %3; }"
                "QWidget { font-weight: %4; }"
@@ -150,22 +150,22 @@ QString ColourScheme::dialogSheet(const TGlobals &G, const QString &objectName)
                "QPushButton:hover, QPushButton:focus { border-color: %7; }"
                "QPushButton:pressed { background: %13; }")
         .arg(objectName,
-             gradient(G, &TGlobals::SelectionColor, &TGlobals::SelectionColorTo, true), text,
+             gradient(G, &Settings::SelectionColor, &Settings::SelectionColorTo, true), text,
              weight(G), buttonTo,
-             face(G, &TGlobals::ButtonColor, &TGlobals::ButtonColorTo),
-             css(G, &TGlobals::ButtonTextColor),
-             face(G, &TGlobals::ButtonColorTo, &TGlobals::ButtonColor),
-             css(G, &TGlobals::EntryFieldColor))
-        .arg(css(G, &TGlobals::EntryFieldTextColor), css(G, &TGlobals::ListBoxColor),
-             css(G, &TGlobals::ListBoxTextColor),
-             face(G, &TGlobals::ButtonColorTo, &TGlobals::ButtonColor));
+             face(G, &Settings::ButtonColor, &Settings::ButtonColorTo),
+             css(G, &Settings::ButtonTextColor),
+             face(G, &Settings::ButtonColorTo, &Settings::ButtonColor),
+             css(G, &Settings::EntryFieldColor))
+        .arg(css(G, &Settings::EntryFieldTextColor), css(G, &Settings::ListBoxColor),
+             css(G, &Settings::ListBoxTextColor),
+             face(G, &Settings::ButtonColorTo, &Settings::ButtonColor));
 }
 
-void ColourScheme::paintDialog(QWidget &dialog, const TGlobals &G, const QString &extra)
+void ColourScheme::paintDialog(QWidget &dialog, const Settings &G, const QString &extra)
 {
     QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, colour(G, &TGlobals::SelectionColor));
-    palette.setColor(QPalette::WindowText, colour(G, &TGlobals::SelectionTextColor));
+    palette.setColor(QPalette::Window, colour(G, &Settings::SelectionColor));
+    palette.setColor(QPalette::WindowText, colour(G, &Settings::SelectionTextColor));
     dialog.setPalette(palette);
     dialog.setStyleSheet(dialogSheet(G, dialog.objectName()) + extra);
 }

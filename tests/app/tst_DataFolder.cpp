@@ -1,4 +1,4 @@
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "common/ProgramPaths.h"
 
 #include "TestFiles.h"
@@ -92,7 +92,7 @@ private slots:
         const QString saved = QUrl::fromLocalFile(path(QStringLiteral("data/WebPages/Saved.htm"))).toString();
         const QString elsewhere = QUrl::fromLocalFile(path(QStringLiteral("other/Help/Welcome.htm"))).toString();
 
-        TGlobals g;
+        Settings g;
         SavedPlacement frame;
         g.SetDefaultOptions();
         g.ProgramFolder = path(QStringLiteral("data"));
@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(lines.at(1), elsewhere.toUtf8() + '\r');
         QCOMPARE(lines.at(27), QByteArray("WebPages/Saved.htm\r"));
 
-        TGlobals reread;
+        Settings reread;
         reread.ProgramFolder = g.ProgramFolder;
         reread.ShippedFolder = g.ShippedFolder;
         reread.LoadOptions(path(QStringLiteral("data/Options.INI")), frame);

@@ -190,7 +190,7 @@ private slots:
             QVERIFY(setSearchPage(f.folder() + QStringLiteral("/Options.INI"), searchPage));
         TKavimo1 &frame = f.start();
         QCOMPARE(captions(frame), opened);
-        QCOMPARE(f.globals.PendingURL, opened.isEmpty() ? QString() : opened.constLast());
+        QCOMPARE(f.settings.PendingURL, opened.isEmpty() ? QString() : opened.constLast());
         // Each window was asked for its page.
         for (TChildWin1 *window : frame.browserWindows())
             QCOMPARE(fakeOf(window)->calls.filter(QStringLiteral("navigate ")).size(), 1);
@@ -207,7 +207,7 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake, dir.path());
         TKavimo1 &frame = f.start();
         QCOMPARE(captions(frame),
-                 QStringList({TGlobals::DefaultSearchPage,
+                 QStringList({Settings::DefaultSearchPage,
                               QUrl::fromLocalFile(dir.path() + QStringLiteral("/Help/Welcome.htm")).toString()}));
         // Only the three folders and the database (with its journal while it is open)
         // appear, beside the pictures the fixture put there.
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(lines.size(), 36);
         // The welcome page is the program's own: kept relative to the program folder.
         QCOMPARE(lines.at(0), QStringLiteral("Help/Welcome.htm"));
-        QCOMPARE(lines.at(2), TGlobals::DefaultSearchPage);
+        QCOMPARE(lines.at(2), Settings::DefaultSearchPage);
         // Nothing was browsed, so there is no history to keep.
         QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("History.Ini"))));
         QVERIFY(f.prompter.errors.isEmpty());
@@ -275,7 +275,7 @@ private slots:
         TKavimo1 &frame = f.start();
         if (browse)
             fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
-        QCOMPARE(f.globals.HistoryChanged, browse);
+        QCOMPARE(f.settings.HistoryChanged, browse);
 
         frame.move(37, 41);
         frame.resize(1010, 690);
@@ -453,7 +453,7 @@ private slots:
         QTest::newRow("a search page ending in its query")
             << "cats" << int(Qt::Key_Return) << "http://search.example/?q=" << "http://search.example/?q=cats" << -1;
         QTest::newRow("no search page") << "cats" << int(Qt::Key_Return) << QString()
-                                        << TGlobals::DefaultSearchPage + "?q=cats" << -1;
+                                        << Settings::DefaultSearchPage + "?q=cats" << -1;
         QTest::newRow("nothing typed") << "   " << int(Qt::Key_Return) << search << QString() << -1;
     }
 
@@ -467,10 +467,10 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        f.globals.SearchPage = searchPage;
+        f.settings.SearchPage = searchPage;
         const QList<TChildWin1 *> windows{openLoaded(frame, QStringLiteral("Page A"), PageA),
                                           openLoaded(frame, QStringLiteral("Page B"), PageB)};
-        const QString lastPage = f.globals.LastPage;
+        const QString lastPage = f.settings.LastPage;
         frame.CMBADDR->lineEdit()->clear();
         // Keys go where the keyboard focus of the address box lives: the combo box,
         // which hands them to its line edit.
@@ -482,16 +482,16 @@ private slots:
         if (!opened.isEmpty()) {
             // Every window opened has a page to show.
             QCOMPARE(frame.browserWindows().at(2)->windowTitle(), opened);
-            QCOMPARE(f.globals.PendingURL, opened);
+            QCOMPARE(f.settings.PendingURL, opened);
             QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(2));
             QCOMPARE(fakeOf(frame.browserWindows().at(2))->calls.filter(QStringLiteral("navigate ")).size(), 1);
         } else if (shown >= 0) {
             QCOMPARE(frame.activeBrowserWindow(), windows.at(shown));
-            QCOMPARE(f.globals.CurrentURL, PageA);
+            QCOMPARE(f.settings.CurrentURL, PageA);
         }
-        QVERIFY(!f.globals.LastPage.isEmpty());
+        QVERIFY(!f.settings.LastPage.isEmpty());
         if (opened.isEmpty())
-            QCOMPARE(f.globals.LastPage, shown >= 0 ? PageA : lastPage);
+            QCOMPARE(f.settings.LastPage, shown >= 0 ? PageA : lastPage);
     }
 
     void aWindowWithoutItsPageKeepsLastPage()
@@ -501,16 +501,16 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({}, LastOne);
         TKavimo1 &frame = f.start();
-        f.globals.SearchPage = Search;
-        f.globals.StartPage1 = PageD;
-        QCOMPARE(f.globals.LastPage, LastOne);
+        f.settings.SearchPage = Search;
+        f.settings.StartPage1 = PageD;
+        QCOMPARE(f.settings.LastPage, LastOne);
         frame.OpenWebPage(PageA);
         TChildWin1 *opened = frame.browserWindows().constLast();
         activateWindowOf(frame, frame.browserWindows().constFirst());
         activateWindowOf(frame, opened);
         QCOMPARE(frame.activeBrowserWindow(), opened);
-        QCOMPARE(f.globals.CurrentURL, QString());
-        QCOMPARE(f.globals.LastPage, LastOne);
+        QCOMPARE(f.settings.CurrentURL, QString());
+        QCOMPARE(f.settings.LastPage, LastOne);
         QVERIFY(frame.close());
         QCOMPARE(crlfLines(f.folder() + QStringLiteral("/Options.INI")).value(1), LastOne);
     }
@@ -531,7 +531,7 @@ private slots:
             list->setCurrentIndex(list->model()->index(frame.workspace()->tiles()->TileIndex(chosen), 0));
             QTest::keyClick(list, Qt::Key_Return);
             QTRY_COMPARE(frame.activeBrowserWindow(), chosen);
-            QCOMPARE(f.globals.CurrentURL, chosen == first ? PageA : PageB);
+            QCOMPARE(f.settings.CurrentURL, chosen == first ? PageA : PageB);
         }
         QCOMPARE(frame.browserWindows().size(), 3);
     }
@@ -553,7 +553,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_COMPARE(frame.activeBrowserWindow(), a);
         QCOMPARE(frame.browserWindows().size(), 2);
-        QCOMPARE(f.globals.CurrentURL, PageA);
+        QCOMPARE(f.settings.CurrentURL, PageA);
         QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("Page A"));
     }
 
@@ -579,15 +579,15 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        f.globals.SearchPage = Search;
+        f.settings.SearchPage = Search;
         openLoaded(frame, QStringLiteral("Page A"), PageA);
         openLoaded(frame, QStringLiteral("Page B"), PageB);
-        QCOMPARE(f.globals.CurrentURL, PageB);
+        QCOMPARE(f.settings.CurrentURL, PageB);
         frame.CMBADDR->setEditText(text);
         QTest::mouseClick(frame.toolButton(QStringLiteral("TGoBtn")), Qt::LeftButton);
         QCOMPARE(frame.browserWindows().size(), 3);
         QCOMPARE(frame.browserWindows().at(2)->windowTitle(), opened);
-        QCOMPARE(f.globals.PendingURL, opened);
+        QCOMPARE(f.settings.PendingURL, opened);
     }
 
     // ------------------------------------------------------------ toolbar and menu commands
@@ -605,7 +605,7 @@ private slots:
 
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(imageOf(button->icon(), off.size()), off);
-        QVERIFY(!f.globals.OpenInNewWindow);
+        QVERIFY(!f.settings.OpenInNewWindow);
         QPointer<TChildWin1> replaced = frame.browserWindows().at(0);
         frame.OpenWebPage(PageB);
         QCOMPARE(captions(frame), QStringList{PageB});
@@ -613,7 +613,7 @@ private slots:
 
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(imageOf(button->icon(), on.size()), on);
-        QVERIFY(f.globals.OpenInNewWindow);
+        QVERIFY(f.settings.OpenInNewWindow);
         frame.OpenWebPage(PageC);
         QCOMPARE(captions(frame), QStringList({PageB, PageC}));
     }
@@ -643,9 +643,9 @@ private slots:
         QVERIFY(QDir(f.folder()).mkdir(QStringLiteral("Help")));
         QVERIFY(writeBytes(f.folder() + QStringLiteral("/Help/Index.Htm"), "<title>Contents</title>"));
         TKavimo1 &frame = f.start();
-        f.globals.StartPage1 = QStringLiteral("http://start.example/");
+        f.settings.StartPage1 = QStringLiteral("http://start.example/");
         frame.setHomePage(QStringLiteral("http://home.example/"));
-        f.globals.SearchPage = QStringLiteral("http://search.example/");
+        f.settings.SearchPage = QStringLiteral("http://search.example/");
         if (keys.isEmpty()) {
             QTest::mouseClick(frame.toolButton(button), Qt::LeftButton);
         } else {
@@ -655,7 +655,7 @@ private slots:
         }
         opened.replace(QStringLiteral("%1"), f.folder());
         if (opened.startsWith(f.folder())) {
-            QCOMPARE(f.globals.HelpPagePath, opened);
+            QCOMPARE(f.settings.HelpPagePath, opened);
             QVERIFY(frame.helpDesk()->helpWindow());
             QCOMPARE(captions(frame), QStringList{PageA});
             return;
@@ -1011,7 +1011,7 @@ private slots:
 
         ListStore &store = f.program().context().lists;
         QVERIFY(store.removePage(0, 0));
-        QVERIFY(f.globals.ListsChanged);
+        QVERIFY(f.settings.ListsChanged);
         QString error;
         QVERIFY(!store.SaveWebPageListDetails(&error));
         QVERIFY2(error.contains(QLatin1String("WebPageListDtl.Ini")), qPrintable(error));
@@ -1049,7 +1049,7 @@ private slots:
         }
         TKavimo1 &frame = f.start();
         QVERIFY(frame.isVisible());
-        QCOMPARE(f.globals.MainWindowPicture, listIcon ? QString() : pipe);
+        QCOMPARE(f.settings.MainWindowPicture, listIcon ? QString() : pipe);
         const ListStore &store = f.program().context().lists;
         QCOMPARE(store.lists().size(), listIcon ? 1 : 0);
         if (listIcon)
@@ -1063,7 +1063,7 @@ private slots:
         f.writeOptions({PageA});
         TKavimo1 &frame = f.start();
         fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
-        QVERIFY(f.globals.HistoryChanged);
+        QVERIFY(f.settings.HistoryChanged);
         // What the desktop sends at logout.
         QCOMPARE(::kill(::getpid(), SIGTERM), 0);
         QTRY_VERIFY(!frame.isVisible());
@@ -1234,7 +1234,7 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        QVERIFY(!f.globals.HistoryChanged);
+        QVERIFY(!f.settings.HistoryChanged);
         openLoaded(frame, title, address);
 
         // The finished page is recorded under today's node.
@@ -1245,7 +1245,7 @@ private slots:
         QCOMPARE(model.rowCount(day), 1);
         const QModelIndex page = model.indexOf(today, 0);
         QCOMPARE(page.data().toString(), title + " - " + address + " - " + frame.historyPage()->NowText());
-        QVERIFY(f.globals.HistoryChanged);
+        QVERIFY(f.settings.HistoryChanged);
 
         const QModelIndex target = onDay ? day : page;
         const QPoint at = historyNodeCenter(frame, target);
@@ -1274,7 +1274,7 @@ private slots:
         QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"), EarlierHistory));
         TKavimo1 &frame = f.start();
         openLoaded(frame, QStringLiteral("Page A"), PageA);
-        f.globals.HistoryChanged = false;
+        f.settings.HistoryChanged = false;
         const HistoryModel &model = *frame.historyPage()->model();
         const QStringList before = treeOf(model);
         const QString pageA = "Page A - " + PageA + " - " + frame.historyPage()->NowText();
@@ -1290,7 +1290,7 @@ private slots:
         QTest::keyClick(frame.historyPage()->TreeView5, Qt::Key_Delete);
         QCOMPARE(f.prompter.questions,
                  QStringList{"Do You want to Delete the Web Page from History - " + text + " ?"});
-        QCOMPARE(f.globals.HistoryChanged, answer);
+        QCOMPARE(f.settings.HistoryChanged, answer);
         // The label over the tree no longer names a deleted entry.
         QCOMPARE(frame.historyPage()->HistoryLabel->text(), answer ? QString() : text);
         QStringList after = before;
@@ -1324,7 +1324,7 @@ private slots:
         QTest::mouseClick(frame.historyPage()->THistClrBtn, Qt::LeftButton);
         QCOMPARE(f.prompter.questions, QStringList{"Do You want to Clear All Browsing History ?"});
         QCOMPARE(treeOf(*frame.historyPage()->model()), answer ? QStringList{"D " + todayText(f)} : before);
-        QCOMPARE(f.globals.HistoryChanged, answer);
+        QCOMPARE(f.settings.HistoryChanged, answer);
 
         QVERIFY(frame.close());
         if (answer)

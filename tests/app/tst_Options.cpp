@@ -1,4 +1,4 @@
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "common/LineFile.h"
 
 #include "TestRegistry.h"
@@ -54,7 +54,7 @@ QByteArray joinLines(const QList<QByteArray> &lines)
 
 // The state a load starts from in these tests: defaults, and every flag set so that
 // clearing shows.
-void prefill(TGlobals &g, SavedPlacement &frame)
+void prefill(Settings &g, SavedPlacement &frame)
 {
     g.SetDefaultOptions();
     g.SetDefaultColors();
@@ -67,17 +67,17 @@ void prefill(TGlobals &g, SavedPlacement &frame)
 }
 
 // Colors.Ini's order, as the file keeps it.
-constexpr std::array<TColor TGlobals::*, 25> ColorOrder = {
-    &TGlobals::MainWindowColor, &TGlobals::MainWindowColorTo, &TGlobals::MainWindowTextColor,
-    &TGlobals::ToolbarColor, &TGlobals::ToolbarColorTo, &TGlobals::ToolbarTextColor,
-    &TGlobals::ListBoxColor, &TGlobals::ListBoxTextColor,
-    &TGlobals::EntryFieldColor, &TGlobals::EntryFieldTextColor,
-    &TGlobals::DisplayFieldColor, &TGlobals::DisplayFieldTextColor,
-    &TGlobals::SelectionColor, &TGlobals::SelectionColorTo, &TGlobals::SelectionTextColor,
-    &TGlobals::QuickTipsColor, &TGlobals::QuickTipsColorTo, &TGlobals::QuickTipsTextColor,
-    &TGlobals::ButtonColor, &TGlobals::ButtonColorTo, &TGlobals::ButtonTextColor,
-    &TGlobals::ThumbnailColor, &TGlobals::ThumbnailTextColor,
-    &TGlobals::ThumbnailSelectedColor, &TGlobals::ThumbnailSelectedTextColor,
+constexpr std::array<TColor Settings::*, 25> ColorOrder = {
+    &Settings::MainWindowColor, &Settings::MainWindowColorTo, &Settings::MainWindowTextColor,
+    &Settings::ToolbarColor, &Settings::ToolbarColorTo, &Settings::ToolbarTextColor,
+    &Settings::ListBoxColor, &Settings::ListBoxTextColor,
+    &Settings::EntryFieldColor, &Settings::EntryFieldTextColor,
+    &Settings::DisplayFieldColor, &Settings::DisplayFieldTextColor,
+    &Settings::SelectionColor, &Settings::SelectionColorTo, &Settings::SelectionTextColor,
+    &Settings::QuickTipsColor, &Settings::QuickTipsColorTo, &Settings::QuickTipsTextColor,
+    &Settings::ButtonColor, &Settings::ButtonColorTo, &Settings::ButtonTextColor,
+    &Settings::ThumbnailColor, &Settings::ThumbnailTextColor,
+    &Settings::ThumbnailSelectedColor, &Settings::ThumbnailSelectedTextColor,
 };
 
 } // namespace
@@ -97,7 +97,7 @@ private slots:
     {
         const QString stored = m_dir->filePath(QStringLiteral("Options.INI"));
         QVERIFY(QFile::copy(Fixture, stored));
-        TGlobals g;
+        Settings g;
         SavedPlacement frame;
         prefill(g, frame);
 
@@ -175,7 +175,7 @@ private slots:
         writeBytes(before + QStringLiteral("/Help/Welcome.htm"), "<title>Welcome</title>");
         writeBytes(before + QStringLiteral("/WebPages/Saved Page.htm"), "<title>Saved</title>");
 
-        TGlobals g;
+        Settings g;
         SavedPlacement frame;
         prefill(g, frame);
         g.ProgramFolder = before;
@@ -189,7 +189,7 @@ private slots:
 
         QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("Moved"))));
         QVERIFY(QDir().rename(before, after));
-        TGlobals moved;
+        Settings moved;
         prefill(moved, frame);
         moved.ProgramFolder = after;
         QCOMPARE(moved.LoadOptions(after + QStringLiteral("/Options.INI"), frame), after + QStringLiteral("/Options.INI"));
@@ -249,7 +249,7 @@ private slots:
         lines[line - 1] = text;
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
         writeBytes(path, joinLines(lines));
-        TGlobals g;
+        Settings g;
         SavedPlacement frame;
         prefill(g, frame);
 
@@ -302,7 +302,7 @@ private slots:
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
         writeBytes(path, joinLines(lines));
 
-        TGlobals g;
+        Settings g;
         SavedPlacement frame;
         prefill(g, frame);
         const QString before = m_dir->filePath(QStringLiteral("Before.INI"));
@@ -327,7 +327,7 @@ private slots:
 
     void missingFile()
     {
-        TGlobals g;
+        Settings g;
         SavedPlacement frame;
         prefill(g, frame);
         g.LastPage = QStringLiteral("https://last.example/");
@@ -344,7 +344,7 @@ private slots:
 
     void defaultsAsWritten()
     {
-        TGlobals g;
+        Settings g;
         g.SetDefaultOptions();
         g.SetDefaultColors();
         g.ProgramFolder = m_dir->path();
@@ -383,7 +383,7 @@ private slots:
     {
         QFETCH(double, value);
         QFETCH(QString, text);
-        TGlobals g;
+        Settings g;
         g.SetDefaultOptions();
         g.ThumbnailWidthCm = value;
         SavedPlacement frame;
@@ -391,14 +391,14 @@ private slots:
         QVERIFY(g.SaveOptions(path, frame));
         QCOMPARE(LineFile::read(path).value(15), text);
 
-        TGlobals reread;
+        Settings reread;
         QCOMPARE(reread.LoadOptions(path, frame), path);
         QCOMPARE(reread.ThumbnailWidthCm, value);
     }
 
     void lineBreaksInStrings()
     {
-        TGlobals g;
+        Settings g;
         g.SetDefaultOptions();
         g.FromAddress = QStringLiteral("a\r\nb\nc\rd");
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
@@ -410,13 +410,13 @@ private slots:
 
     void colorsRoundTrip()
     {
-        TGlobals g;
+        Settings g;
         g.ProgramFolder = m_dir->path();
         for (int i = 0; i < int(ColorOrder.size()); ++i)
             g.*ColorOrder[i] = i % 2 ? -16777216 - i : 0x10101 * i; // system and plain
         QVERIFY(g.SaveColors());
 
-        TGlobals reread;
+        Settings reread;
         reread.ProgramFolder = m_dir->path();
         QVERIFY(reread.LoadColors());
         for (const auto field : ColorOrder)
@@ -452,7 +452,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QList<int>, colors);
         writeBytes(m_dir->filePath(QStringLiteral("colors.ini")), bytes);
-        TGlobals g;
+        Settings g;
         g.ProgramFolder = m_dir->path();
         for (const auto field : ColorOrder)
             g.*field = -1;
@@ -464,7 +464,7 @@ private slots:
 
     void missingColors()
     {
-        TGlobals g;
+        Settings g;
         g.ProgramFolder = m_dir->path();
         g.SetDefaultColors();
         QVERIFY(!g.LoadColors());
@@ -476,7 +476,7 @@ private slots:
         // Nothing can be created inside a regular file, not even by root.
         const QString file = m_dir->filePath(QStringLiteral("Options.INI"));
         writeBytes(file, "old\r\n");
-        TGlobals g;
+        Settings g;
         g.SetDefaultOptions();
         g.SetDefaultColors();
         g.ProgramFolder = file;
@@ -506,7 +506,7 @@ private slots:
         const QByteArray colorsBytes = readBytes(colors);
         const qint64 saved = LineFile::sizeLimit();
         LineFile::setSizeLimit(100); // both files are larger
-        TGlobals g;
+        Settings g;
         SavedPlacement frame;
         prefill(g, frame);
         g.ProgramFolder = m_dir->path();

@@ -29,7 +29,7 @@ class TestAddressBox : public QObject
     // Two windows with their pages, a third still loading, and the box over them.
     struct Setup : ComponentFixture
     {
-        AddressBox box{frame, workspace, globals};
+        AddressBox box{frame, workspace, settings};
         TChildWin1 *a = open(QStringLiteral("Page A"), QStringLiteral("http://a.example/"));
         TChildWin1 *b = open(QStringLiteral("Page B"), QStringLiteral("http://b.example/"));
         TChildWin1 *loading = open(QString(), QStringLiteral("http://loading.example/"));
@@ -173,7 +173,7 @@ private slots:
         // the list answers without a warning.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("is not valid")));
         ComponentFixture c;
-        AddressBox box{c.frame, c.workspace, c.globals};
+        AddressBox box{c.frame, c.workspace, c.settings};
         box.show();
         QCOMPARE(box.currentText(), QString());
         c.open(QStringLiteral("Page A"), QStringLiteral("http://a.example/"));

@@ -170,15 +170,15 @@ private slots:
         f.writeOptions(windowsBefore ? QStringList{page("/a.html")} : QStringList{});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, windowsBefore);
-        f.globals.OpenInNewWindow = newWindow;
+        f.settings.OpenInNewWindow = newWindow;
         frame.OpenWebPage(page("/c.html"));
         waitLoaded(frame, windowsAfter);
         if (windowsAfter) {
-            QCOMPARE(f.globals.PendingURL, page("/c.html"));
+            QCOMPARE(f.settings.PendingURL, page("/c.html"));
             QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().constLast()->windowTitle(), QStringLiteral("Page C"), kLoadTimeout);
             verifyPaired(frame);
-            QTRY_COMPARE_WITH_TIMEOUT(f.globals.CurrentURL, page("/c.html"), kLoadTimeout);
-            QCOMPARE(f.globals.CurrentTitle, QStringLiteral("Page C"));
+            QTRY_COMPARE_WITH_TIMEOUT(f.settings.CurrentURL, page("/c.html"), kLoadTimeout);
+            QCOMPARE(f.settings.CurrentTitle, QStringLiteral("Page C"));
         }
     }
 
@@ -220,14 +220,14 @@ private slots:
         TKavimo1 &frame = f.start();
         frame.OpenWebPage(page("/d.html"));
         waitLoaded(frame, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(f.globals.CurrentURL, page("/d.html"), kLoadTimeout);
-        QCOMPARE(f.globals.LastPage, page("/d.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.settings.CurrentURL, page("/d.html"), kLoadTimeout);
+        QCOMPARE(f.settings.LastPage, page("/d.html"));
         QVERIFY(frame.StatusPanel0->text().contains(page("/d.html")));
         // The start page itself never becomes LastPage.
-        f.globals.StartPage1 = page("/a.html").toUpper();
+        f.settings.StartPage1 = page("/a.html").toUpper();
         frame.OpenWebPage(page("/a.html"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.globals.CurrentURL, page("/a.html"), kLoadTimeout);
-        QCOMPARE(f.globals.LastPage, page("/d.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.settings.CurrentURL, page("/a.html"), kLoadTimeout);
+        QCOMPARE(f.settings.LastPage, page("/d.html"));
     }
 
     void typedAddressesBecomeUrls()
@@ -239,7 +239,7 @@ private slots:
         TKavimo1 &frame = f.start();
         const QString typed = QStringLiteral("  127.0.0.1:%1/b.html").arg(m_server.url("/").port());
         frame.OpenWebPage(typed);
-        QCOMPARE(f.globals.PendingURL, typed);
+        QCOMPARE(f.settings.PendingURL, typed);
         QCOMPARE(frame.browserWindows().at(0)->windowTitle(), typed);
         QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(0)->windowTitle(), QStringLiteral("Page B"), kLoadTimeout);
     }
@@ -260,7 +260,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(today.pages.filter(QStringLiteral("Framed - ")).size(), 1, kLoadTimeout);
         QCOMPARE(today.pages.filter(QStringLiteral("Framed - ")).constFirst(),
                  QStringLiteral("Framed - %1 - %2").arg(page("/frames.html"), frame.historyPage()->NowText()));
-        QVERIFY(f.globals.HistoryChanged);
+        QVERIFY(f.settings.HistoryChanged);
     }
 
     void closingInAnyOrderKeepsTilesPaired()
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("Page A"));
         QCOMPARE(frame.workspace()->AdvOfficeMDITabSet1->currentIndex(), 0);
         QCOMPARE(frame.StatusPanel0->text(), QString(8, ' ') + "Page A - " + page("/a.html"));
-        QCOMPARE(f.globals.CurrentURL, page("/a.html"));
+        QCOMPARE(f.settings.CurrentURL, page("/a.html"));
     }
 
     void listRunMarksOnlyTheWindowItOpens()
@@ -318,12 +318,12 @@ private slots:
         FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        f.globals.ListRunWindow = true;
+        f.settings.ListRunWindow = true;
         frame.OpenWebPage(page("/a.html"));
         frame.OpenWebPage(page("/b.html"));
         QCOMPARE(frame.browserWindows().at(0)->Tag, TChildWin1::ListRunTag);
         QCOMPARE(frame.browserWindows().at(1)->Tag, 0);
-        QVERIFY(!f.globals.ListRunWindow);
+        QVERIFY(!f.settings.ListRunWindow);
     }
 
     void refreshReloadsTheWindowsOwnPage()
@@ -334,7 +334,7 @@ private slots:
         waitLoaded(frame, 2);
         TChildWin1 *a = frame.browserWindows().at(0);
         // The last page completed elsewhere is B; A's Refresh must still load A.
-        f.globals.CurrentURL = page("/b.html");
+        f.settings.CurrentURL = page("/b.html");
         const int requestsOfA = m_server.requests().count(QStringLiteral("/a.html"));
         const int requestsOfB = m_server.requests().count(QStringLiteral("/b.html"));
         QSignalSpy done(a->control(), &BrowserControl::documentComplete);
@@ -497,7 +497,7 @@ private slots:
         QCOMPARE(f.prompter.errors.size(), 1);
         QVERIFY2(f.prompter.errors.constFirst().contains(address), qPrintable(f.prompter.errors.constFirst()));
         TChildWin1 *window = frame.browserWindows().at(0);
-        f.globals.SearchPage = address;
+        f.settings.SearchPage = address;
         QTest::mouseClick(window->button(QStringLiteral("SearchBtn")), Qt::LeftButton);
         QCOMPARE(f.prompter.errors.size(), 2);
         // The program is alive and well: a page still loads.

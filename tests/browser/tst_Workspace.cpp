@@ -2,7 +2,7 @@
 #include "FakeFrame.h"
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/FindBar.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/PermissionBar.h"
@@ -64,9 +64,9 @@ class TestWorkspace : public QObject
     struct Setup
     {
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
-        Workspace workspace{frame, globals, prompter, [] { return new FakeBrowserControl; }};
+        Workspace workspace{frame, settings, prompter, [] { return new FakeBrowserControl; }};
         QAbstractItemModelTester pagesTester{workspace.pages(), QAbstractItemModelTester::FailureReportingMode::QtTest};
         QAbstractItemModelTester tilesTester{workspace.tiles(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
@@ -505,7 +505,7 @@ private slots:
         QVERIFY(s.exposed);
         TChildWin1 *first = s.open(QStringLiteral("http://first.example/"), QStringLiteral("First"));
         // Replacing the active window: a refused address leaves it where it is.
-        s.globals.OpenInNewWindow = false;
+        s.settings.OpenInNewWindow = false;
         s.workspace.OpenWebPage(address);
         QCOMPARE(s.workspace.browserWindows().size(), 1);
         QCOMPARE(s.workspace.browserWindows().constFirst() == first, !opens);
@@ -583,7 +583,7 @@ private slots:
         QCOMPARE(changed.size(), 1);
 
         // Find opens the search page the options hold now.
-        s.globals.SearchPage = QStringLiteral("http://search.example/?q=");
+        s.settings.SearchPage = QStringLiteral("http://search.example/?q=");
         QTest::mouseClick(a->button(QStringLiteral("SearchBtn")), Qt::LeftButton);
         QCOMPARE(fakeOf(a)->calls.constLast(), QStringLiteral("search http://search.example/?q="));
     }
@@ -592,7 +592,7 @@ private slots:
     {
         Setup s;
         // Refused before the frame is up, as at start-up.
-        Workspace hidden{s.frame, s.globals, s.prompter, [] { return new FakeBrowserControl; }};
+        Workspace hidden{s.frame, s.settings, s.prompter, [] { return new FakeBrowserControl; }};
         hidden.openStartPages({QStringLiteral("javascript:alert(1)"), QStringLiteral("http://a.example/"),
                                QStringLiteral("chrome://gpu"), QString()});
         hidden.resize(800, 600);
@@ -641,7 +641,7 @@ private slots:
         QFETCH(int, windows);
         QFETCH(bool, maximized);
         Setup s;
-        s.globals.MaximizeWindows = maximized;
+        s.settings.MaximizeWindows = maximized;
         s.workspace.resize(workspace);
         QTRY_COMPARE(s.workspace.size(), workspace);
         QMdiArea *area = s.workspace.MdiArea;
@@ -877,12 +877,12 @@ private slots:
     void listRunMarkGoesToTheNextWindowOnly()
     {
         Setup s;
-        s.globals.ListRunWindow = true;
+        s.settings.ListRunWindow = true;
         TChildWin1 *marked = s.open(QStringLiteral("http://a.example/"));
         TChildWin1 *plain = s.open(QStringLiteral("http://b.example/"));
         QCOMPARE(marked->Tag, TChildWin1::ListRunTag);
         QCOMPARE(plain->Tag, 0);
-        QVERIFY(!s.globals.ListRunWindow);
+        QVERIFY(!s.settings.ListRunWindow);
     }
 };
 

@@ -39,9 +39,9 @@ class TestButtonBar : public QObject
     struct Setup : ComponentFixture
     {
         ButtonStore store{dir.path()};
-        ButtonBar bar{frame, workspace, globals, store, prompter};
+        ButtonBar bar{frame, workspace, settings, store, prompter};
 
-        Setup() { globals.ProgramFolder = QStringLiteral(KAVIMO_DATA); } // the program's pictures
+        Setup() { settings.ProgramFolder = QStringLiteral(KAVIMO_DATA); } // the program's pictures
 
         QStringList enabled() const
         {

@@ -67,7 +67,7 @@ class TestSetBtns : public QObject
     {
         FixedClock clock;
         ButtonStore buttons{dir.path()};
-        TSetBtns1 dialog{frame, workspace, globals, buttons, prompter};
+        TSetBtns1 dialog{frame, workspace, settings, buttons, prompter};
 
         WebPagesPage webPages{workspace};
         ListStore lists{dir.path()};
@@ -75,7 +75,7 @@ class TestSetBtns : public QObject
         ListTilesModel pageTiles{lists, QIcon(), QIcon()};
         QListView listView;
         QListView pageView;
-        FavoritesPage favorites{frame, globals, prompter, dir.filePath(QStringLiteral("Favorites"))};
+        FavoritesPage favorites{frame, settings, prompter, dir.filePath(QStringLiteral("Favorites"))};
         OfflineStore offline{dir.filePath(QStringLiteral("WebPages"))};
         OfflinePage offlinePage{frame, offline};
         HistoryStore history;
@@ -184,7 +184,7 @@ private slots:
         const std::unique_ptr<QMimeData> drag = dragOf(s.webPages.TileList1, {s.workspace.tiles()->index(1, 0)});
         s.workspace.closeWindow(gone);
         QTRY_COMPARE(s.workspace.browserWindows().size(), 1);
-        s.globals.CurrentURL = QStringLiteral("http://current.example/");
+        s.settings.CurrentURL = QStringLiteral("http://current.example/");
 
         QVERIFY(dropOn(s.dialog.Edit(2), drag.get()));
         QCOMPARE(s.frame.shownByCaption, QStringList{QStringLiteral("Gone")});

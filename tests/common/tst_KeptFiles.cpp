@@ -7,7 +7,7 @@
 #include "TestRegistry.h"
 #include "Unreadable.h"
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "app/store/HistoryStore.h"
 #include "buttons/store/ButtonStore.h"
 #include "common/LineFile.h"
@@ -50,7 +50,7 @@ QList<Kind> kinds()
 {
     const QByteArray lists = numberedLines("List %n|@|Pages of list %n|@||@|", 200);
     const QByteArray details = numberedLines("List 1|@|http://page%n.example/", 400);
-    TGlobals defaults;
+    Settings defaults;
     defaults.SetDefaultOptions();
     defaults.SetDefaultColors();
 
@@ -115,7 +115,7 @@ QList<Kind> kinds()
          }},
         {"Options.INI", {{"Options.INI", {}}},
          [](const QString &folder) -> Save {
-             auto g = std::make_shared<TGlobals>();
+             auto g = std::make_shared<Settings>();
              g->ProgramFolder = folder;
              auto frame = std::make_shared<SavedPlacement>();
              const QString path = folder + QStringLiteral("/Options.INI");
@@ -127,7 +127,7 @@ QList<Kind> kinds()
          }},
         {"Colors.Ini", {{"Colors.Ini", QByteArray("-16777211\r\n").repeated(25)}},
          [](const QString &folder) -> Save {
-             auto g = std::make_shared<TGlobals>();
+             auto g = std::make_shared<Settings>();
              g->ProgramFolder = folder;
              g->LoadColors();
              return [g](QString *error) {
@@ -192,7 +192,7 @@ private slots:
             QByteArray bytes = contents.at(i);
             if (bytes.isEmpty()) {
                 // Options.INI as the program writes it.
-                TGlobals g;
+                Settings g;
                 g.ProgramFolder = dir.path();
                 g.SetDefaultOptions();
                 g.StartPage1 = QStringLiteral("http://start.example/");

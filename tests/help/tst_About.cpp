@@ -84,7 +84,7 @@ private slots:
         TKavimo1 &frame = f.start();
         TAbout1 *about = aboutOf(frame);
         QTest::mouseClick(about->HelpBtn, Qt::LeftButton);
-        QCOMPARE(f.globals.HelpPagePath, f.folder() + QStringLiteral("/Help/about_kavimo.htm"));
+        QCOMPARE(f.settings.HelpPagePath, f.folder() + QStringLiteral("/Help/about_kavimo.htm"));
         QTest::mouseClick(about->Label2, Qt::LeftButton);
         QCOMPARE(frame.browserWindows().size(), 2);
         QCOMPARE(frame.browserWindows().constLast()->windowTitle(), about->makerSite());
@@ -97,9 +97,9 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
-        f.globals.SelectionColor = 0x000080;
-        f.globals.SelectionTextColor = 0xFFFFFF;
-        f.globals.BoldText = true;
+        f.settings.SelectionColor = 0x000080;
+        f.settings.SelectionTextColor = 0xFFFFFF;
+        f.settings.BoldText = true;
         TAbout1 *about = aboutOf(frame);
         QVERIFY(about->styleSheet().contains(QLatin1String("#800000"))); // the backdrop
         QVERIFY(about->styleSheet().contains(QLatin1String("#PlannerCalendar1 { background: #c0c0c0;")));

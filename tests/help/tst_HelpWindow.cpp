@@ -175,8 +175,8 @@ private slots:
             QTest::mouseClick(helpOf(frame)->THomeBtn, Qt::LeftButton);
         }
         QVERIFY(showsPage(frame, titleOf(page)));
-        QCOMPARE(program.f.globals.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
-        QVERIFY(program.f.globals.HelpWindowOpen);
+        QCOMPARE(program.f.settings.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
+        QVERIFY(program.f.settings.HelpWindowOpen);
         // The caption names the topic, not a path of the machine.
         QTRY_COMPARE(helpOf(frame)->windowTitle(), QStringLiteral("Help with ") + titleOf(page));
     }
@@ -202,7 +202,7 @@ private slots:
             QTest::mouseClick(help->ListBox1->viewport(), Qt::LeftButton, {}, place.center());
             QTest::mouseDClick(help->ListBox1->viewport(), Qt::LeftButton, {}, place.center());
             QVERIFY2(showsPage(frame, titleOf(page)), qPrintable(page));
-            QCOMPARE(program.f.globals.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
+            QCOMPARE(program.f.settings.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
             QTRY_COMPARE(help->windowTitle(), QStringLiteral("Help with ") + titleOf(page));
         }
         QTest::mouseClick(help->TFindBtn, Qt::LeftButton);
@@ -392,7 +392,7 @@ private slots:
         QFETCH(QRect, stored);
         QFETCH(QRect, shown);
         Program program;
-        TGlobals &G = program.f.globals;
+        Settings &G = program.f.settings;
         G.HelpWindowLeft = stored.x();
         G.HelpWindowTop = stored.y();
         G.HelpWindowWidth = stored.width();

@@ -28,20 +28,20 @@ class TestListAddURL : public QObject
     struct Setup : ComponentFixture
     {
         ListStore store{dir.path()};
-        TListAddURL1 dialog{frame, store, globals, prompter};
-        FavoritesPage favorites{frame, globals, prompter, dir.filePath(QStringLiteral("Favorites"))};
+        TListAddURL1 dialog{frame, store, settings, prompter};
+        FavoritesPage favorites{frame, settings, prompter, dir.filePath(QStringLiteral("Favorites"))};
 
         Setup()
         {
             // As the program does: a change of the lists is kept for writing.
-            QObject::connect(&store, &ListStore::changed, [this] { globals.ListsChanged = true; });
+            QObject::connect(&store, &ListStore::changed, [this] { settings.ListsChanged = true; });
             store.addList(QStringLiteral("News"), QStringLiteral("Daily papers"), QString());
             store.addList(QStringLiteral("Dash-Board"), QStringLiteral("Screens"), QString());
             store.addList(QStringLiteral("Dash-Cam"), QStringLiteral("Roads"), QString());
             store.addPage(0, QStringLiteral("http://news.example/"));
             store.addPage(2, QStringLiteral("http://cam.example/"));
             QVERIFY(store.SaveWebPageLists());
-            globals.ListsChanged = false;
+            settings.ListsChanged = false;
 
             const QString home = favorites.favoritesFolder();
             ShortcutFile::write(home + QLatin1String("/A.url"), QStringLiteral("http://a.example/"));
@@ -136,7 +136,7 @@ private slots:
 
         // Dropping is only a working copy: the list changes on Save.
         QCOMPARE(s.store.lists().at(0).pages, QStringList{QStringLiteral("http://news.example/")});
-        QVERIFY(!s.globals.ListsChanged);
+        QVERIFY(!s.settings.ListsChanged);
     }
 
     void onlyFavoritesAreTaken()
@@ -176,11 +176,11 @@ private slots:
         QTest::mouseClick(s.dialog.OKBtn1, Qt::LeftButton);
         QCOMPARE(s.store.lists().at(2).pages, (QStringList{QStringLiteral("http://cam.example/"), QStringLiteral("http://a.example/")}));
         QVERIFY(s.dialog.isVisible()); // Save leaves the dialog open
-        QVERIFY(s.globals.ListsChanged);
+        QVERIFY(s.settings.ListsChanged);
 
         QTest::mouseClick(s.dialog.CancelBtn, Qt::LeftButton);
         QVERIFY(!s.dialog.isVisible());
-        QVERIFY(!s.globals.ListsChanged);
+        QVERIFY(!s.settings.ListsChanged);
         QVERIFY(LineFile::read(s.dir.filePath(QStringLiteral("WebPageListDtl.Ini"))).contains(QStringLiteral("Dash-Cam|@|http://a.example/")));
 
         // An empty page box leaves the list without pages.
@@ -209,10 +209,10 @@ private slots:
     {
         QTemporaryDir dir;
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
         ListStore store(dir.path());
-        TListAddURL1 dialog(frame, store, globals, prompter);
+        TListAddURL1 dialog(frame, store, settings, prompter);
         dialog.show();
         QCOMPARE(dialog.ListView1->count(), 0);
         QVERIFY(!dialog.OKBtn1->isEnabled());

@@ -5,7 +5,7 @@
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "lists/TFindList1.h"
 #include "lists/TListMain1.h"
 #include "lists/store/ListStore.h"
@@ -68,7 +68,7 @@ class TestListMaintenance : public QObject
     {
         QTemporaryDir dir;
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
         std::unique_ptr<ListStore> store;
         std::unique_ptr<TListMain1> dialog;
@@ -77,11 +77,11 @@ class TestListMaintenance : public QObject
         Setup()
         {
             write(dir.path(), Lists, Details);
-            globals.ProgramFolder = dir.path();
+            settings.ProgramFolder = dir.path();
             store = std::make_unique<ListStore>(dir.path());
             store->LoadWebPageLists();
-            dialog = std::make_unique<TListMain1>(frame, globals, *store, prompter);
-            find = std::make_unique<TFindList1>(frame, globals, *dialog->TreeView1);
+            dialog = std::make_unique<TListMain1>(frame, settings, *store, prompter);
+            find = std::make_unique<TFindList1>(frame, settings, *dialog->TreeView1);
             dialog->show();
         }
 
@@ -189,11 +189,11 @@ private slots:
         QCOMPARE(treeOf(*s.store), Stored);
 
         QSignalSpy reloaded(s.store.get(), &ListStore::reloaded);
-        s.globals.ListsChanged = true;
+        s.settings.ListsChanged = true;
         s.dialog->close();
         QCOMPARE(reloaded.size(), 1);
         QCOMPARE(treeOf(*s.store), tree);
-        QVERIFY(!s.globals.ListsChanged);
+        QVERIFY(!s.settings.ListsChanged);
         QCOMPARE(readBytes(s.file("WebPageList.Ini")), listFile);
 
         ListStore again(s.dir.path());
@@ -220,12 +220,12 @@ private slots:
     {
         Setup s;
         QVERIFY(s.store->addPage(0, QStringLiteral("http://added.example/")));
-        s.globals.ListsChanged = true;
+        s.settings.ListsChanged = true;
         QSignalSpy reloaded(s.store.get(), &ListStore::reloaded);
         s.dialog->TNextBtnClick();
         s.dialog->close();
         QCOMPARE(reloaded.size(), 0);
-        QVERIFY(s.globals.ListsChanged);
+        QVERIFY(s.settings.ListsChanged);
         QCOMPARE(readBytes(s.file("WebPageListDtl.Ini")), Details);
         QCOMPARE(s.store->lists().at(0).pages.size(), 4);
     }

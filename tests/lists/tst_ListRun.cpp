@@ -6,7 +6,7 @@
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
 #include "lists/ListChoiceBox.h"
@@ -43,7 +43,7 @@ class TestListRun : public QObject
     {
         QTemporaryDir dir;
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
         std::unique_ptr<ListStore> store;
         std::unique_ptr<Workspace> workspace;
@@ -52,7 +52,7 @@ class TestListRun : public QObject
         explicit Setup(bool pictures = true)
         {
             write(dir.path(), RunLists, RunDetails);
-            globals.ProgramFolder = dir.path();
+            settings.ProgramFolder = dir.path();
             if (pictures) {
                 QDir().mkpath(dir.filePath(QStringLiteral("Bmps")));
                 for (const char *name : {"Stop.Bmp", "Check.Bmp"})
@@ -61,12 +61,12 @@ class TestListRun : public QObject
             }
             store = std::make_unique<ListStore>(dir.path());
             store->LoadWebPageLists();
-            workspace = std::make_unique<Workspace>(frame, globals, prompter, [] { return new FakeBrowserControl; });
+            workspace = std::make_unique<Workspace>(frame, settings, prompter, [] { return new FakeBrowserControl; });
             frame.onOpen = [this](const QString &url) { workspace->OpenWebPage(url); };
             frame.windows = [this] { return workspace->browserWindows(); };
             workspace->resize(900, 700);
             workspace->show();
-            run = std::make_unique<TListRun1>(frame, globals, *store, workspace.get());
+            run = std::make_unique<TListRun1>(frame, settings, *store, workspace.get());
             // The tests tick for it.
             run->Timer1->stop();
         }
@@ -75,7 +75,7 @@ class TestListRun : public QObject
         // or not, and starts the run.
         void start(const QString &list, bool newWindow, bool repeat)
         {
-            globals.CurrentList = list;
+            settings.CurrentList = list;
             run->show();
             run->CHKNEWIN->setChecked(newWindow);
             run->CHKCONTRUN->setChecked(repeat);
@@ -106,7 +106,7 @@ class TestListRun : public QObject
             QCoreApplication::processEvents(); // closed windows go
             return frame.opened.size() > before ? frame.opened.constLast() : QStringLiteral("-");
         }
-        bool running() const { return globals.ListRunning; }
+        bool running() const { return settings.ListRunning; }
     };
 
 private slots:
@@ -231,11 +231,11 @@ private slots:
         for (const char *page : {"http://a.example/", "http://b.example/", "http://c.example/"}) {
             s.tick();
             QCOMPARE(s.captions(), QStringList{QLatin1String(page)});
-            QCOMPARE(s.globals.PendingURL, QLatin1String(page));
+            QCOMPARE(s.settings.PendingURL, QLatin1String(page));
         }
         // The window that is not the run's stays.
         QCOMPARE(s.workspace->browserWindows().size(), 2);
-        QVERIFY(!s.globals.ListRunWindow);
+        QVERIFY(!s.settings.ListRunWindow);
     }
 
     void aWindowPerPage_data()
@@ -341,7 +341,7 @@ private slots:
         QFETCH(QString, currentList);
         QFETCH(int, entry);
         Setup s;
-        s.globals.CurrentList = currentList;
+        s.settings.CurrentList = currentList;
         s.run->show();
         QCOMPARE(s.run->CMBLIST->currentIndex(), entry);
         QCOMPARE(s.run->CMBLIST->currentText(), s.store->title(entry));
@@ -357,7 +357,7 @@ private slots:
         QVERIFY(!s.run->isVisible());
         QCOMPARE(s.tick(), QStringLiteral("http://y.example/"));
         // Reopened, it shows the list that runs, whatever the current list is.
-        s.globals.CurrentList = QStringLiteral("Three");
+        s.settings.CurrentList = QStringLiteral("Three");
         s.run->show();
         QCOMPARE(s.run->CMBLIST->currentIndex(), 1);
         QCOMPARE(s.run->OKBtn1->text(), QStringLiteral("Stop"));

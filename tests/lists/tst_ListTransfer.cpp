@@ -6,7 +6,7 @@
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "lists/BookmarkFolderDialog.h"
 #include "lists/ListTilesModel.h"
 #include "lists/ListTransfer.h"
@@ -55,7 +55,7 @@ class TestListTransfer : public QObject
     {
         QTemporaryDir dir;
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
         std::unique_ptr<ListStore> store;
         std::unique_ptr<ListsPage> page;
@@ -68,8 +68,8 @@ class TestListTransfer : public QObject
             write(dir.path(), Lists, Details);
             store = std::make_unique<ListStore>(dir.path());
             store->LoadWebPageLists();
-            page = std::make_unique<ListsPage>(frame, globals, *store, prompter);
-            transfer = std::make_unique<ListTransfer>(frame, *page, *store, globals, prompter);
+            page = std::make_unique<ListsPage>(frame, settings, *store, prompter);
+            transfer = std::make_unique<ListTransfer>(frame, *page, *store, settings, prompter);
             transfer->setFolderChooser([this](const Bookmark &root, const QString &fileName) {
                 choices << fileName;
                 return folderTitled(root, folderWanted);
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(s.prompter.informations, QStringList{QStringLiteral("Click a list on the Lists page first, then export it.")});
         QVERIFY(s.prompter.suggestedPaths.isEmpty());
 
-        s.globals.CurrentList = QStringLiteral("News");
+        s.settings.CurrentList = QStringLiteral("News");
         s.frame.action(QStringLiteral("ExportList1"))->trigger();
         QVERIFY(s.prompter.suggestedPaths.constLast().endsWith(QStringLiteral("/News.html")));
         BookmarkFile::Contents read = BookmarkFile::read(s.dir.filePath(QStringLiteral("out.html")));
@@ -269,8 +269,8 @@ private slots:
     void theDialogOffersFoldersWithPages()
     {
         const BookmarkFile::Contents contents = BookmarkFile::read(BookmarkFixtures::path(QStringLiteral("nested.html")));
-        TGlobals globals;
-        BookmarkFolderDialog dialog(contents.root, QStringLiteral("nested.html"), globals);
+        Settings settings;
+        BookmarkFolderDialog dialog(contents.root, QStringLiteral("nested.html"), settings);
         QStringList shown;
         for (QTreeWidgetItemIterator it(dialog.TreeView1); *it; ++it)
             shown << QStringLiteral("%1 %2 %3").arg((*it)->text(0), (*it)->text(1),
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(BookmarkFolderDialog::folders(contents.root).size(), 4);
 
         const BookmarkFile::Contents empty = BookmarkFile::read(BookmarkFixtures::path(QStringLiteral("empty.html")));
-        BookmarkFolderDialog none(empty.root, QStringLiteral("empty.html"), globals);
+        BookmarkFolderDialog none(empty.root, QStringLiteral("empty.html"), settings);
         QVERIFY(!none.choose(QStringLiteral("Empty folder")));
         QVERIFY(!none.chosen());
         QVERIFY(!none.findChild<QPushButton *>(QStringLiteral("OKBtn"))->isEnabled());

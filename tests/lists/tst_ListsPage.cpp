@@ -6,7 +6,7 @@
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "lists/ListTilesModel.h"
 #include "lists/ListsPage.h"
@@ -37,7 +37,7 @@ class TestListsPage : public QObject
     {
         QTemporaryDir dir;
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
         std::unique_ptr<ListStore> store;
         QToolBox pager; // owns the pages, and goes before the store
@@ -48,7 +48,7 @@ class TestListsPage : public QObject
             write(dir.path(), lists, details);
             store = std::make_unique<ListStore>(dir.path());
             store->LoadWebPageLists();
-            page = new ListsPage(frame, globals, *store, prompter);
+            page = new ListsPage(frame, settings, *store, prompter);
             pager.addItem(new QWidget, QStringLiteral("Web Pages"));
             pager.addItem(page, QStringLiteral("Lists"));
             pager.show();
@@ -91,9 +91,9 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, currentList);
         Setup s;
-        s.globals.CurrentList = QStringLiteral("News");
+        s.settings.CurrentList = QStringLiteral("News");
         s.page->TileList2Click(s.tile(row));
-        QCOMPARE(s.globals.CurrentList, currentList);
+        QCOMPARE(s.settings.CurrentList, currentList);
         QCOMPARE(s.page->OpenListIndex, row);
         QCOMPARE(s.store->FindListTile(currentList.toUpper()), row);
         QCOMPARE(s.page->ListsLabel->text(), s.tile(row).data().toString());
@@ -101,7 +101,7 @@ private slots:
         // A click on a page changes neither.
         s.page->TileList2DblClick(s.tile(0));
         s.page->TileList2Click(s.tile(1));
-        QCOMPARE(s.globals.CurrentList, currentList);
+        QCOMPARE(s.settings.CurrentList, currentList);
         QCOMPARE(s.page->OpenListIndex, 0);
     }
 
@@ -195,8 +195,8 @@ private slots:
         QFETCH(QString, currentURL);
         QFETCH(QStringList, pages);
         Setup s;
-        s.globals.CurrentList = currentList;
-        s.globals.CurrentURL = currentURL;
+        s.settings.CurrentList = currentList;
+        s.settings.CurrentURL = currentURL;
         QAction *add = s.frame.action(QStringLiteral("TAddListBtn"));
         QVERIFY(add->isEnabled());
         add->trigger();
@@ -210,8 +210,8 @@ private slots:
     void addWithNoListsOnlyShowsThePage()
     {
         Setup s{QByteArray(), QByteArray()};
-        s.globals.CurrentList = QStringLiteral("News");
-        s.globals.CurrentURL = QStringLiteral("http://new.example/");
+        s.settings.CurrentList = QStringLiteral("News");
+        s.settings.CurrentURL = QStringLiteral("http://new.example/");
         s.frame.action(QStringLiteral("TAddListBtn"))->trigger();
         QCOMPARE(s.pager.currentWidget(), s.page);
         QVERIFY(s.store->lists().isEmpty());
@@ -256,8 +256,8 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->TileList2->objectName(), QStringLiteral("TileList2"));
         QCOMPARE(page->TileList2->model()->rowCount(), 3);
-        QCOMPARE(f.globals.CurrentList, QStringLiteral("News"));
-        QVERIFY(!f.globals.ListsChanged);
+        QCOMPARE(f.settings.CurrentList, QStringLiteral("News"));
+        QVERIFY(!f.settings.ListsChanged);
         for (const char *command : {"TAddListBtn", "CreateList1", "RunList1", "AutoCollect1"})
             QVERIFY2(frame.action(QLatin1String(command))->isEnabled(), command);
 
@@ -265,7 +265,7 @@ private slots:
         qobject_cast<FakeBrowserControl *>(frame.browserWindows().constLast()->control())
             ->load(QStringLiteral("Surfed"), QStringLiteral("http://surfed.example/"));
         frame.action(QStringLiteral("TAddListBtn"))->trigger();
-        QVERIFY(f.globals.ListsChanged);
+        QVERIFY(f.settings.ListsChanged);
         QCOMPARE(frame.AdvOfficePager1->currentWidget(), page);
 
         frame.close();
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(page->model()->moveRow({}, 2, {}, 0));
         QCOMPARE(rowsOf(*page->model()),
                  (QStringList{"http://third.example/", "http://news.example/", "http://paper.example/"}));
-        QVERIFY(f.globals.ListsChanged);
+        QVERIFY(f.settings.ListsChanged);
 
         frame.webPagesPage()->PopupMenu1->findChild<QAction *>(QStringLiteral("Back1"))->trigger();
         QCOMPARE(page->model()->openedList(), -1);

@@ -75,14 +75,14 @@ private slots:
         QVERIFY(!commands->mailWindow());
         QVERIFY(frame.action(QStringLiteral("ReceiveEMail1"))->isEnabled());
         QVERIFY(frame.action(QStringLiteral("TEMailBtn"))->isEnabled());
-        QVERIFY(!fixture.globals.MailWindowOpen);
+        QVERIFY(!fixture.settings.MailWindowOpen);
 
         frame.toolButton(QStringLiteral("TEMailBtn"))->click();
         QPointer<TEMail2> window = commands->mailWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible());
-        QVERIFY(fixture.globals.MailWindowOpen);
-        QCOMPARE(fixture.globals.MailWindowMode, QStringLiteral("R"));
+        QVERIFY(fixture.settings.MailWindowOpen);
+        QCOMPARE(fixture.settings.MailWindowMode, QStringLiteral("R"));
         // No account yet: the user is sent to set one up.
         QTRY_COMPARE(fixture.prompter.informations,
                      QStringList{"You must Setup Incoming and Outgoing Mail Data."});
@@ -94,7 +94,7 @@ private slots:
 
         window->close();
         QTRY_VERIFY(!window);
-        QVERIFY(!fixture.globals.MailWindowOpen);
+        QVERIFY(!fixture.settings.MailWindowOpen);
         frame.action(QStringLiteral("ReceiveEMail1"))->trigger();
         QVERIFY(commands->mailWindow());
         commands->mailWindow()->close();
@@ -111,7 +111,7 @@ private slots:
         auto *commands = frame.findChild<MailCommands *>();
         auto *tips = frame.findChild<TQuikTips1 *>();
         QVERIFY(commands && tips);
-        fixture.globals.ShowTipsAtStart = false;
+        fixture.settings.ShowTipsAtStart = false;
         QPointer<TEMail2> window = commands->openMailWindow(QStringLiteral("R"));
         QVERIFY(window);
         QVERIFY(!tips->isVisible());
@@ -124,7 +124,7 @@ private slots:
                                      .section(QLatin1Char('|'), 0, 0)
                                      .trimmed();
         QVERIFY(!firstTip.isEmpty());
-        fixture.globals.ShowTipsAtStart = true;
+        fixture.settings.ShowTipsAtStart = true;
         for (int opening = 0; opening < 2; ++opening) {
             window = commands->openMailWindow(QStringLiteral("R"));
             QVERIFY(tips->isVisible());
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(window->Text4->toPlainText(), QStringLiteral("The Harbour Page"));
         QVERIFY(window->SRModeBtn->isChecked());
         QCOMPARE(window->CMBTOADR->currentText(), QString());
-        QVERIFY(!fixture.globals.MailPicturePending);
+        QVERIFY(!fixture.settings.MailPicturePending);
 
         mailRow(1);
         QCOMPARE(window->ListBox1->count(), 2);

@@ -165,7 +165,7 @@ private slots:
         QVERIFY(m_fixture->accountsWindow.isVisible());
         QCOMPARE(m_window->TreeView1->topLevelItemCount(), 0);
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(m_fixture->globals.MailWindowOpen);
+        QVERIFY(m_fixture->settings.MailWindowOpen);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Send and Receive EMail with Attachments"));
         QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Receive Mode"));
     }

@@ -77,7 +77,7 @@ private:
     bool openWindow(const QString &mode = QStringLiteral("R"))
     {
         m_window = m_fixture->newMailWindow();
-        m_fixture->globals.MailWindowMode = mode;
+        m_fixture->settings.MailWindowMode = mode;
         QSignalSpy loaded(m_window.data(), &TEMail2::loadFinished);
         m_window->show();
         if (loaded.isEmpty() && !loaded.wait(30000))
@@ -405,8 +405,8 @@ private slots:
     // The To field's remembered addresses: "Add All", and Enter remembering a new one.
     void rememberedAddresses()
     {
-        m_fixture->globals.ToAddress[0] = QStringLiteral("kari@kavimo.test");
-        m_fixture->globals.ToAddress[3] = QStringLiteral("ola@kavimo.test");
+        m_fixture->settings.ToAddress[0] = QStringLiteral("kari@kavimo.test");
+        m_fixture->settings.ToAddress[3] = QStringLiteral("ola@kavimo.test");
         QVERIFY(openWindow(QStringLiteral("S")));
         QCOMPARE(m_window->CMBTOADR->count(), 2);
         m_window->CMBTOADR->setEditText(QStringLiteral("OLA@kavimo.test"));
@@ -472,7 +472,7 @@ private slots:
     // Contacts and Add show the address book; its Select puts an address into To.
     void addressBookFillsTheToField()
     {
-        TMailAddr1 book(m_fixture->frame, m_fixture->globals, m_fixture->prompter, m_fixture->paths);
+        TMailAddr1 book(m_fixture->frame, m_fixture->settings, m_fixture->prompter, m_fixture->paths);
         m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Hi"), QStringLiteral("Hello."),
                                                          QStringLiteral("Ola <ola@kavimo.test>")));
         QVERIFY(openWindow());

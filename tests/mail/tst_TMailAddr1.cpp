@@ -6,7 +6,7 @@
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "common/ProgramPaths.h"
 #include "mail/TMailAddr1.h"
 
@@ -29,7 +29,7 @@ class tst_TMailAddr1 : public QObject
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<ProgramPaths> m_paths;
-    TGlobals m_globals;
+    Settings m_settings;
     ScriptedPrompter m_prompter;
     FakeFrame m_frame;
     std::unique_ptr<TMailAddr1> m_window;
@@ -87,11 +87,11 @@ private slots:
         QDir(m_dir.path()).removeRecursively();
         QVERIFY(QDir().mkpath(m_dir.path()));
         m_paths = std::make_unique<ProgramPaths>(m_dir.path());
-        m_globals = TGlobals();
-        m_globals.SetDefaultColors();
+        m_settings = Settings();
+        m_settings.SetDefaultColors();
         m_prompter = ScriptedPrompter();
         m_frame.helpPages.clear();
-        m_window = std::make_unique<TMailAddr1>(m_frame, m_globals, m_prompter, *m_paths);
+        m_window = std::make_unique<TMailAddr1>(m_frame, m_settings, m_prompter, *m_paths);
         m_to = std::make_unique<QComboBox>();
         m_to->setEditable(true);
         m_window->setToField(m_to.get());

@@ -6,7 +6,7 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "common/LineFile.h"
 #include "panel/FavoritesModel.h"
 #include "panel/FavoritesPage.h"
@@ -43,7 +43,7 @@ class TestFavoritesPage : public QObject
         QTemporaryDir dir;
         QString home = dir.filePath(QStringLiteral("Favorites"));
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
         std::unique_ptr<FavoritesPage> page;
         std::unique_ptr<QAbstractItemModelTester> tester;
@@ -55,7 +55,7 @@ class TestFavoritesPage : public QObject
                 QDir().mkpath(home + QLatin1String("/News"));
                 ShortcutFile::write(home + QLatin1String("/Search.url"), QStringLiteral("http://search.example/"));
             }
-            page = std::make_unique<FavoritesPage>(frame, globals, prompter, home);
+            page = std::make_unique<FavoritesPage>(frame, settings, prompter, home);
             tester = std::make_unique<QAbstractItemModelTester>(page->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             page->resize(300, 400);
             page->show();
@@ -74,8 +74,8 @@ class TestFavoritesPage : public QObject
 
         void setCurrentPage(const QString &title, const QString &address)
         {
-            globals.CurrentTitle = title;
-            globals.CurrentURL = address;
+            settings.CurrentTitle = title;
+            settings.CurrentURL = address;
         }
 
         void addFavorite() { frame.action(QStringLiteral("TAddFavBtn"))->trigger(); }

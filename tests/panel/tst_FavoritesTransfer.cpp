@@ -8,7 +8,7 @@
 #include "ScriptedPrompter.h"
 #include "TestFiles.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "panel/FavoritesPage.h"
 #include "panel/FavoritesTransfer.h"
 #include "panel/store/BookmarkFile.h"
@@ -65,10 +65,10 @@ class TestFavoritesTransfer : public QObject
         QTemporaryDir dir;
         QString home = dir.filePath(QStringLiteral("Favorites"));
         FakeFrame frame;
-        TGlobals globals;
+        Settings settings;
         ScriptedPrompter prompter;
-        FavoritesPage page{frame, globals, prompter, home};
-        FavoritesTransfer transfer{frame, page, globals, prompter};
+        FavoritesPage page{frame, settings, prompter, home};
+        FavoritesTransfer transfer{frame, page, settings, prompter};
 
         Setup()
         {

@@ -7,7 +7,7 @@
 #include "FixedClock.h"
 #include "ScriptedPrompter.h"
 #include "TestRegistry.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "database/store/Database.h"
 #include "panel/TWebPict1.h"
@@ -56,20 +56,20 @@ bool near(QRgb pixel, QColor colour)
 struct Setup
 {
     QTemporaryDir dir;
-    TGlobals globals;
+    Settings settings;
     FakeFrame frame;
     ScriptedPrompter prompter;
     FixedClock clock;
     Database database{dir.path()};
     ThumbnailStore store{database};
-    ThumbnailsPage page{frame, store, globals, prompter, clock};
+    ThumbnailsPage page{frame, store, settings, prompter, clock};
     QAbstractItemModelTester tester{page.model(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Setup()
     {
-        globals.SetDefaultColors();
-        globals.SetDefaultOptions();
-        globals.ProgramFolder = dir.path();
+        settings.SetDefaultColors();
+        settings.SetDefaultOptions();
+        settings.ProgramFolder = dir.path();
         QDir(dir.path()).mkdir(QStringLiteral("Temp"));
         page.resize(260, 700);
         page.show();
@@ -138,8 +138,8 @@ private slots:
         Setup s;
         s.add(QStringLiteral("Page"), jpegOf(pagePicture(picture)));
         s.page.LoadThumbnails();
-        s.globals.ThumbnailWidthCm = widthCm;
-        s.globals.ThumbnailHeightCm = heightCm;
+        s.settings.ThumbnailWidthCm = widthCm;
+        s.settings.ThumbnailHeightCm = heightCm;
         s.page.InitColors();
         const QPixmap pixmap = s.page.model()->index(0).data(Qt::DecorationRole).value<QPixmap>();
         QCOMPARE(pixmap.deviceIndependentSize().toSize(), shown);
@@ -163,8 +163,8 @@ private slots:
         Setup s;
         const qint64 first = s.add(QStringLiteral("One"));
         const qint64 second = s.add(QStringLiteral("Two"));
-        s.globals.ThumbnailColor = 0x00FF8000;         // blue-ish: red 0, green 128, blue 255
-        s.globals.ThumbnailSelectedColor = 0x0000FFFF; // yellow
+        s.settings.ThumbnailColor = 0x00FF8000;         // blue-ish: red 0, green 128, blue 255
+        s.settings.ThumbnailSelectedColor = 0x0000FFFF; // yellow
         s.page.LoadThumbnails();
         QVERIFY(QTest::qWaitForWindowExposed(&s.page));
         const QImage shot = s.page.ImageEnMView1->viewport()->grab().toImage();
@@ -227,9 +227,9 @@ private slots:
         Setup s;
         const qint64 one = s.add(QStringLiteral("One"));
         s.page.LoadThumbnails();
-        s.globals.ThumbnailsChanged = true;
+        s.settings.ThumbnailsChanged = true;
         QTest::mouseClick(s.page.ImageEnMView1->viewport(), Qt::LeftButton, {}, s.cellOf(one).center());
-        QVERIFY(!s.globals.ThumbnailsChanged);
+        QVERIFY(!s.settings.ThumbnailsChanged);
         QCOMPARE(s.names(), QStringList{"One"});
     }
 
@@ -372,7 +372,7 @@ private slots:
         control->title = title;
         control->address = QStringLiteral("http://pages.example/captured");
         control->shown = pagePicture(QSize(640, 480));
-        TChildWin1 window(s.frame, s.globals, s.prompter, control);
+        TChildWin1 window(s.frame, s.settings, s.prompter, control);
         QSignalSpy wanted(&s.page, &ThumbnailsPage::showRequested);
 
         s.page.CapturePage(&window);
@@ -409,7 +409,7 @@ private slots:
         control->title = QStringLiteral("Sharp");
         control->shown = pagePicture(QSize(800, 600));
         control->shown.setDevicePixelRatio(2);
-        TChildWin1 window(s.frame, s.globals, s.prompter, control);
+        TChildWin1 window(s.frame, s.settings, s.prompter, control);
         s.page.CapturePage(&window);
         s.page.ViewWebPageThumbnailasPicture1->trigger();
         const QPixmap shown = s.page.WebPict1()->ImageEnDBView1->pixmap();
@@ -423,7 +423,7 @@ private slots:
         s.page.LoadThumbnails();
         auto *control = new FakeBrowserControl;
         control->title = QStringLiteral("Nothing shown");
-        TChildWin1 window(s.frame, s.globals, s.prompter, control);
+        TChildWin1 window(s.frame, s.settings, s.prompter, control);
         s.page.CapturePage(&window);
         QCOMPARE(s.prompter.errors.size(), 1);
         QCOMPARE(s.page.model()->rowCount(), 0);

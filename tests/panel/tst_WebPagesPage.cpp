@@ -29,7 +29,7 @@ class TestWebPagesPage : public QObject
     struct Setup : ComponentFixture
     {
         WebPagesPage page{workspace};
-        AddressBox addressBox{frame, workspace, globals};
+        AddressBox addressBox{frame, workspace, settings};
         QAbstractItemModelTester pagesTester{workspace.pages(), QAbstractItemModelTester::FailureReportingMode::QtTest};
         QAbstractItemModelTester tilesTester{workspace.tiles(), QAbstractItemModelTester::FailureReportingMode::QtTest};
 
@@ -72,7 +72,7 @@ private slots:
 
         QTest::mouseClick(s.page.TileList1->viewport(), Qt::LeftButton, {}, s.page.TileList1->visualRect(s.tile(1)).center());
         QCOMPARE(s.workspace.activeBrowserWindow(), second);
-        QCOMPARE(s.globals.CurrentURL, QStringLiteral("http://two.example/"));
+        QCOMPARE(s.settings.CurrentURL, QStringLiteral("http://two.example/"));
         QCOMPARE(s.page.TileList1->currentIndex().row(), 1);
 
         s.page.TileList1Click(s.tile(0));

@@ -81,10 +81,10 @@ private slots:
         QFETCH(qint32, value);
         QFETCH(QColor, painted);
         DesktopPalette desktop(darkDesktop());
-        TGlobals G;
+        Settings G;
         G.SetDefaultColors();
         G.MainWindowTextColor = value;
-        QCOMPARE(ColourScheme::colour(G, &TGlobals::MainWindowTextColor), painted);
+        QCOMPARE(ColourScheme::colour(G, &Settings::MainWindowTextColor), painted);
     }
 
     // A disabled button is flat, halfway between its face colours, with text that can be
@@ -107,21 +107,21 @@ private slots:
         QFETCH(qint32, to);
         QFETCH(qint32, text);
         QFETCH(bool, greyed);
-        TGlobals G;
+        Settings G;
         G.SetDefaultColors();
         G.ButtonColor = from;
         G.ButtonColorTo = to;
         G.ButtonTextColor = text;
-        const QString rules = ColourScheme::disabledButton(G, &TGlobals::ButtonTextColor, &TGlobals::ButtonColor,
-                                                           &TGlobals::ButtonColorTo);
+        const QString rules = ColourScheme::disabledButton(G, &Settings::ButtonTextColor, &Settings::ButtonColor,
+                                                           &Settings::ButtonColorTo);
         const QRegularExpressionMatch match
             = QRegularExpression(QStringLiteral("^background: (#[0-9a-f]{6}); color: (#[0-9a-f]{6});$")).match(rules);
         QVERIFY2(match.hasMatch(), qPrintable(rules));
         const QColor face(match.captured(1));
         const QColor shown(match.captured(2));
-        const QColor ink = ColourScheme::colour(G, &TGlobals::ButtonTextColor);
-        const QColor a = ColourScheme::colour(G, &TGlobals::ButtonColor);
-        const QColor b = ColourScheme::colour(G, &TGlobals::ButtonColorTo);
+        const QColor ink = ColourScheme::colour(G, &Settings::ButtonTextColor);
+        const QColor a = ColourScheme::colour(G, &Settings::ButtonColor);
+        const QColor b = ColourScheme::colour(G, &Settings::ButtonColorTo);
         QVERIFY(qAbs(face.red() - (a.red() + b.red()) / 2) <= 1 && qAbs(face.green() - (a.green() + b.green()) / 2) <= 1);
         if (greyed) {
             QVERIFY2(ColourScheme::contrast(shown, face) >= 4.5, qPrintable(rules));
@@ -171,7 +171,7 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
-        TGlobals &G = f.globals;
+        Settings &G = f.settings;
         G.MainWindowColor = 0x010203;
         G.MainWindowTextColor = 0x040506;
         G.ToolbarColor = 0x070809;
@@ -211,7 +211,7 @@ private slots:
         TKavimo1 &frame = f.start();
         ButtonBar *bar = frame.buttonBar();
         QVERIFY(bar->isHidden());
-        TGlobals &G = f.globals;
+        Settings &G = f.settings;
         G.ButtonColor = 0x131415;
         G.ButtonColorTo = 0x232425;
         G.ButtonTextColor = 0x161718;
@@ -235,7 +235,7 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
-        f.globals.ThumbnailColor = 0x406080;
+        f.settings.ThumbnailColor = 0x406080;
         frame.ApplyColourScheme();
         frame.AdvOfficePager1->setCurrentWidget(frame.thumbnailsPage());
         QWidget *view = frame.thumbnailsPage()->ImageEnMView1->viewport();
@@ -255,7 +255,7 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
-        TGlobals &G = f.globals;
+        Settings &G = f.settings;
         auto *history = frame.historyPage()->TreeView5;
         QListView *thumbnails = frame.thumbnailsPage()->ImageEnMView1;
         QCOMPARE(thumbnails->iconSize(), QSize(125, 125));
@@ -289,9 +289,9 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
-        f.globals.FontName = QStringLiteral("   ");
+        f.settings.FontName = QStringLiteral("   ");
         frame.ApplyColourScheme();
-        QCOMPARE(f.globals.FontName, QStringLiteral("MS San Serif"));
+        QCOMPARE(f.settings.FontName, QStringLiteral("MS San Serif"));
     }
 };
 

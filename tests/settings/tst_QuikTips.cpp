@@ -86,7 +86,7 @@ private slots:
         QTest::mouseClick(tips->OKBtn1, Qt::LeftButton);
         QCOMPARE(tips->Memo1->toPlainText(), QStringLiteral("\n\nFirst\n\n\nSecond\n\n\n"));
         QTest::mouseClick(tips->HelpBtn, Qt::LeftButton);
-        QCOMPARE(f.globals.HelpPagePath, f.folder() + QStringLiteral("/Help/Index.htm"));
+        QCOMPARE(f.settings.HelpPagePath, f.folder() + QStringLiteral("/Help/Index.htm"));
         QTest::mouseClick(tips->CancelBtn, Qt::LeftButton);
         QVERIFY(!tips->isVisible());
     }
@@ -110,7 +110,7 @@ private slots:
         f.writeOptions({QStringLiteral("http://a.example/")});
         QVERIFY(LineFile::write(f.folder() + QStringLiteral("/StartTip.Txt"), numbered(36, QStringLiteral("tip "))));
         TKavimo1 &frame = f.start();
-        f.globals.TipsContext = QLatin1Char('E');
+        f.settings.TipsContext = QLatin1Char('E');
         frame.action(QStringLiteral("ViewQuickTips1"))->trigger();
         TQuikTips1 *tips = tipsOf(frame);
         QCOMPARE(tips->Label1->text(), QStringLiteral("Getting Started with Finding Multimedia Files to Add to Lists."));
@@ -140,14 +140,14 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
-        f.globals.ShowTipsAtStart = true;
+        f.settings.ShowTipsAtStart = true;
         frame.action(QStringLiteral("ViewQuickTips1"))->trigger();
         QCheckBox *box = tipsOf(frame)->CHKSTART;
         QVERIFY(!box->isChecked());
         QTest::mouseClick(box, Qt::LeftButton);
-        QVERIFY(!f.globals.ShowTipsAtStart);
+        QVERIFY(!f.settings.ShowTipsAtStart);
         QTest::mouseClick(box, Qt::LeftButton);
-        QVERIFY(f.globals.ShowTipsAtStart);
+        QVERIFY(f.settings.ShowTipsAtStart);
         QTest::mouseClick(box, Qt::LeftButton);
         tipsOf(frame)->reject();
         frame.action(QStringLiteral("ViewQuickTips1"))->trigger();

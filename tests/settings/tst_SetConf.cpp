@@ -95,16 +95,16 @@ private slots:
         f.prompter.color = QColor(0xab, 0xcd, 0xef);
         doubleClick(dialog->cell(QStringLiteral("BText8"))); // ButtonColor
         QCOMPARE(f.prompter.colorsShown.size(), 2);
-        QCOMPARE(f.globals.ButtonColor, qint32(0xFF000005)); // nothing kept before OK
+        QCOMPARE(f.settings.ButtonColor, qint32(0xFF000005)); // nothing kept before OK
         f.prompter.font = QFont(QStringLiteral("DejaVu Serif"), 13);
         doubleClick(dialog->Text7);
-        QCOMPARE(f.globals.FontName, QStringLiteral("DejaVu Serif")); // the font at once
+        QCOMPARE(f.settings.FontName, QStringLiteral("DejaVu Serif")); // the font at once
         QCOMPARE(dialog->Text7->text(), QStringLiteral("DejaVu Serif"));
         QTest::mouseClick(dialog->OKBtn1, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
 
-        QCOMPARE(f.globals.MainWindowColor, qint32(0x563412));
-        QCOMPARE(f.globals.ButtonColor, qint32(0xefcdab));
+        QCOMPARE(f.settings.MainWindowColor, qint32(0x563412));
+        QCOMPARE(f.settings.ButtonColor, qint32(0xefcdab));
         // The frame, its toolbar and the side panel's trees.
         QCOMPARE(frame.palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
         QVERIFY(frame.findChild<QToolBar *>(QStringLiteral("MainToolbar"))->styleSheet().contains(QLatin1String("#abcdef")));
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->PageControl1->currentWidget(), colours ? dialog->ColorsPage : dialog->OptionsPage);
         QCOMPARE(dialog->isModal(), modal);
-        QCOMPARE(f.globals.SettingsPage, colours ? QStringLiteral("C") : QStringLiteral("O"));
+        QCOMPARE(f.settings.SettingsPage, colours ? QStringLiteral("C") : QStringLiteral("O"));
     }
 
     void okKeepsTheOptions()
@@ -184,10 +184,10 @@ private slots:
         dialog->CHKBOLD->setChecked(true);
         dialog->FREMail1->setText(QStringLiteral("me@example.org"));
         dialog->ToEMail[9]->setText(QStringLiteral("ten@example.org"));
-        f.globals.FontColor = 0x123456;
+        f.settings.FontColor = 0x123456;
         QTest::mouseClick(dialog->OKBtn1, Qt::LeftButton);
 
-        const TGlobals &G = f.globals;
+        const Settings &G = f.settings;
         QCOMPARE(G.StartPage1, QStringLiteral("http://one.example/"));
         QCOMPARE(G.StartPage3, QStringLiteral(" http://three.example/ ")); // as typed
         QCOMPARE(G.SearchPage, QStringLiteral("http://search.example/"));
@@ -233,9 +233,9 @@ private slots:
         QVERIFY(f.prompter.informations.constFirst().contains(QLatin1String("0.5 to 5.0 cm")));
         QVERIFY(dialog->isVisible());
         QCOMPARE(edit->text(), QStringLiteral("2.5"));
-        QCOMPARE(f.globals.ThumbnailHeightCm, 2.5);
-        QCOMPARE(f.globals.ThumbnailWidthCm, 2.5);
-        QCOMPARE(f.globals.StartPage1, QStringLiteral("http://a.example/"));
+        QCOMPARE(f.settings.ThumbnailHeightCm, 2.5);
+        QCOMPARE(f.settings.ThumbnailWidthCm, 2.5);
+        QCOMPARE(f.settings.StartPage1, QStringLiteral("http://a.example/"));
     }
 
     // The fields show a size as a number; Options.INI keeps its own form.
@@ -258,12 +258,12 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
-        f.globals.ThumbnailWidthCm = size;
+        f.settings.ThumbnailWidthCm = size;
         TSetConf1 *dialog = open(frame, "SetOptions1");
         QCOMPARE(dialog->TWidth1->text(), shown);
         QCOMPARE(dialog->THeight1->text(), QStringLiteral("2.5"));
         QTest::mouseClick(dialog->OKBtn1, Qt::LeftButton);
-        QCOMPARE(f.globals.ThumbnailWidthCm, size);
+        QCOMPARE(f.settings.ThumbnailWidthCm, size);
         frame.close();
         const QStringList options = LineFile::read(f.folder() + QStringLiteral("/Options.INI"));
         QVERIFY2(options.contains(kept), qPrintable(options.join(QLatin1Char('|'))));
@@ -291,7 +291,7 @@ private slots:
         dialog->THeight1->setText(typed);
         QTest::mouseClick(dialog->OKBtn1, Qt::LeftButton);
         QVERIFY(f.prompter.informations.isEmpty());
-        QCOMPARE(f.globals.ThumbnailHeightCm, size);
+        QCOMPARE(f.settings.ThumbnailHeightCm, size);
     }
 
     void pictureIsKeptAtOnce()
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(dialog->Text3->text(), picture);
         QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(f.globals.MainWindowPicture, picture); // kept, though cancelled
+        QCOMPARE(f.settings.MainWindowPicture, picture); // kept, though cancelled
         QCOMPARE(frame.workspace()->MdiArea->background().style(), Qt::SolidPattern);
 
         dialog = open(frame, "SetOptions1");
@@ -332,16 +332,16 @@ private slots:
         doubleClick(dialog->Text7);
         dialog->CHKBOLD->setChecked(true);
         QTest::mouseClick(dialog->CancelBtn, Qt::LeftButton);
-        QCOMPARE(f.globals.ListBoxTextColor, 0);
-        QVERIFY(!f.globals.BoldText);
-        QCOMPARE(f.globals.FontName, QStringLiteral("DejaVu Sans Mono"));
+        QCOMPARE(f.settings.ListBoxTextColor, 0);
+        QVERIFY(!f.settings.BoldText);
+        QCOMPARE(f.settings.FontName, QStringLiteral("DejaVu Sans Mono"));
         QVERIFY(!QFile::exists(f.folder() + QStringLiteral("/Colors.Ini")));
         // A cancelled colour dialog changes nothing either.
         dialog = open(frame, "SetColors1");
         f.prompter.color = QColor();
         doubleClick(dialog->cell(QStringLiteral("TText3")));
         QTest::mouseClick(dialog->OKBtn1, Qt::LeftButton);
-        QCOMPARE(f.globals.ListBoxTextColor, 0);
+        QCOMPARE(f.settings.ListBoxTextColor, 0);
     }
 
     void colorsThatCannotBeWritten()
@@ -377,7 +377,7 @@ private slots:
         TSetConf1 *dialog = open(frame, "SetOptions1");
         dialog->PageControl1->setCurrentIndex(page);
         QTest::mouseClick(dialog->HelpBtn, Qt::LeftButton);
-        QCOMPARE(f.globals.HelpPagePath, f.folder() + QStringLiteral("/Help/") + help);
+        QCOMPARE(f.settings.HelpPagePath, f.folder() + QStringLiteral("/Help/") + help);
     }
 
     void editMenuActsOnTheWholeField()

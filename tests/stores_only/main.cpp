@@ -2,7 +2,7 @@
 // used a widget would leave a symbol this program cannot resolve. It also exercises each
 // store once on a temporary folder, so the linker pulls every store in.
 
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "app/store/HistoryStore.h"
 #include "buttons/store/ButtonStore.h"
 #include "common/Clock.h"
@@ -25,15 +25,15 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 1;
 
-    TGlobals globals;
-    globals.ProgramFolder = dir.path();
-    globals.SetDefaultColors();
-    globals.SetDefaultOptions();
+    Settings settings;
+    settings.ProgramFolder = dir.path();
+    settings.SetDefaultColors();
+    settings.SetDefaultOptions();
     SavedPlacement placement{1, 2, 300, 400};
     const QString options = dir.filePath(QStringLiteral("Options.INI"));
-    if (!globals.SaveOptions(options, placement) || !globals.SaveColors())
+    if (!settings.SaveOptions(options, placement) || !settings.SaveColors())
         return 2;
-    TGlobals reread;
+    Settings reread;
     reread.ProgramFolder = dir.path();
     SavedPlacement back;
     if (reread.LoadOptions(options, back).isEmpty() || !reread.LoadColors() || back.SavedWidth != 400)

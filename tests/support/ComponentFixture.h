@@ -3,7 +3,7 @@
 #include "FakeBrowserControl.h"
 #include "FakeFrame.h"
 #include "ScriptedPrompter.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
 
@@ -17,13 +17,13 @@ struct ComponentFixture
 {
     QTemporaryDir dir;
     FakeFrame frame;
-    TGlobals globals;
+    Settings settings;
     ScriptedPrompter prompter;
-    Workspace workspace{frame, globals, prompter, [] { return new FakeBrowserControl; }};
+    Workspace workspace{frame, settings, prompter, [] { return new FakeBrowserControl; }};
 
     ComponentFixture()
     {
-        globals.ProgramFolder = dir.path();
+        settings.ProgramFolder = dir.path();
         frame.onOpen = [this](const QString &url) { workspace.OpenWebPage(url); };
         frame.windows = [this] { return workspace.browserWindows(); };
         workspace.resize(800, 600);

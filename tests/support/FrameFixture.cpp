@@ -33,7 +33,7 @@ KavimoProgram::Seams seamsFor(FrameFixture::Engine engine, Prompter &prompter, c
 FrameFixture::FrameFixture(Engine engine, const QString &programFolder)
     : m_folder(programFolder.isEmpty() ? m_dir.path() : programFolder)
     , m_program(std::make_unique<KavimoProgram>(m_folder, seamsFor(engine, prompter, clock, favoritesFolder())))
-    , globals(m_program->globals())
+    , settings(m_program->settings())
 {
     // The program's pictures, as the build folder has them.
     QDir().mkpath(m_folder + QLatin1String("/Bmps"));
@@ -52,7 +52,7 @@ void FrameFixture::writeOptions(const QStringList &startPages, const QString &la
 bool FrameFixture::writeOptionsFile(const QString &folder, const QStringList &startPages,
                                     const QString &lastPage, const SavedPlacement &placement)
 {
-    TGlobals options;
+    Settings options;
     options.SetDefaultColors();
     options.SetDefaultOptions();
     options.StartPage1 = startPages.value(0);

@@ -2,7 +2,7 @@
 
 #include "FixedClock.h"
 #include "ScriptedPrompter.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "app/KavimoProgram.h"
 #include "app/TKavimo1.h"
 
@@ -50,5 +50,5 @@ private:
     std::unique_ptr<KavimoProgram> m_program;
 
 public:
-    TGlobals &globals;
+    Settings &settings;
 };

@@ -14,11 +14,11 @@ MailFixture::MailFixture(const MailNetOptions &net)
           },
           clock)
     , mail(accounts, secrets, net)
-    , accountsWindow(mail, frame, globals, prompter)
+    , accountsWindow(mail, frame, settings, prompter)
 {
     QDir().mkpath(paths.file(QStringLiteral("EMailAttachments")));
-    globals.SetDefaultColors();
-    globals.SetDefaultOptions();
+    settings.SetDefaultColors();
+    settings.SetDefaultOptions();
 }
 
 MailAccount MailFixture::addAccount(const QString &name, const QString &user, const QString &password,
@@ -53,8 +53,8 @@ void MailFixture::setSmtp(MailAccount &account, const QString &host, quint16 por
 
 TEMail2 *MailFixture::newMailWindow()
 {
-    auto *window = new TEMail2(frame, globals, prompter, mail, paths, clock, accountsWindow);
+    auto *window = new TEMail2(frame, settings, prompter, mail, paths, clock, accountsWindow);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    globals.MailWindowMode = QStringLiteral("R");
+    settings.MailWindowMode = QStringLiteral("R");
     return window;
 }

@@ -3,7 +3,7 @@
 #include "FakeFrame.h"
 #include "FixedClock.h"
 #include "ScriptedPrompter.h"
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 #include "common/ProgramPaths.h"
 #include "database/store/Database.h"
 #include "mail/TEMailCfg1.h"
@@ -37,7 +37,7 @@ public:
     FixedClock clock;
     ScriptedPrompter prompter;
     FakeFrame frame;
-    TGlobals globals;
+    Settings settings;
     SecretStore secrets;
     Database database;
     AccountStore accounts;

@@ -78,7 +78,7 @@ bool save(QWidget *widget, const QString &path)
 std::unique_ptr<KavimoProgram> startTiled(const QString &folder, const QString &first, const QString &second,
                                           int width)
 {
-    TGlobals options;
+    Settings options;
     options.SetDefaultColors();
     options.SetDefaultOptions();
     options.StartPage1 = first;

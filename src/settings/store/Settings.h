@@ -23,7 +23,7 @@ struct SavedPlacement
 // The one settings object: colours, options and the fields through which windows meet.
 // Windows read and write its fields directly. The program creates exactly one and
 // passes it to whoever needs it.
-class TGlobals
+class Settings
 {
 public:
     // Colours (Colors.Ini)

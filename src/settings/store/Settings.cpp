@@ -1,4 +1,4 @@
-#include "app/store/Globals.h"
+#include "settings/store/Settings.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -13,7 +13,7 @@
 #include <optional>
 #include <variant>
 
-const QString TGlobals::DefaultSearchPage = QStringLiteral("https://duckduckgo.com/");
+const QString Settings::DefaultSearchPage = QStringLiteral("https://duckduckgo.com/");
 
 namespace {
 
@@ -137,20 +137,20 @@ auto optionLines(G &g, F &frame)
 constexpr int FirstFlagLine = 31;
 
 // Colors.Ini, line by line.
-constexpr std::array<TColor TGlobals::*, 25> ColorLines = {
-    &TGlobals::MainWindowColor, &TGlobals::MainWindowColorTo, &TGlobals::MainWindowTextColor,
-    &TGlobals::ToolbarColor, &TGlobals::ToolbarColorTo, &TGlobals::ToolbarTextColor,
-    &TGlobals::ListBoxColor, &TGlobals::ListBoxTextColor,
-    &TGlobals::EntryFieldColor, &TGlobals::EntryFieldTextColor,
-    &TGlobals::DisplayFieldColor, &TGlobals::DisplayFieldTextColor,
-    &TGlobals::SelectionColor, &TGlobals::SelectionColorTo, &TGlobals::SelectionTextColor,
-    &TGlobals::QuickTipsColor, &TGlobals::QuickTipsColorTo, &TGlobals::QuickTipsTextColor,
-    &TGlobals::ButtonColor, &TGlobals::ButtonColorTo, &TGlobals::ButtonTextColor,
-    &TGlobals::ThumbnailColor, &TGlobals::ThumbnailTextColor,
-    &TGlobals::ThumbnailSelectedColor, &TGlobals::ThumbnailSelectedTextColor,
+constexpr std::array<TColor Settings::*, 25> ColorLines = {
+    &Settings::MainWindowColor, &Settings::MainWindowColorTo, &Settings::MainWindowTextColor,
+    &Settings::ToolbarColor, &Settings::ToolbarColorTo, &Settings::ToolbarTextColor,
+    &Settings::ListBoxColor, &Settings::ListBoxTextColor,
+    &Settings::EntryFieldColor, &Settings::EntryFieldTextColor,
+    &Settings::DisplayFieldColor, &Settings::DisplayFieldTextColor,
+    &Settings::SelectionColor, &Settings::SelectionColorTo, &Settings::SelectionTextColor,
+    &Settings::QuickTipsColor, &Settings::QuickTipsColorTo, &Settings::QuickTipsTextColor,
+    &Settings::ButtonColor, &Settings::ButtonColorTo, &Settings::ButtonTextColor,
+    &Settings::ThumbnailColor, &Settings::ThumbnailTextColor,
+    &Settings::ThumbnailSelectedColor, &Settings::ThumbnailSelectedTextColor,
 };
 
-QString colorsPath(const TGlobals &g)
+QString colorsPath(const Settings &g)
 {
     return g.ProgramFolder + QLatin1String("/Colors.Ini");
 }
@@ -208,12 +208,12 @@ QString pageFromStored(const QString &line, const QStringList &folders)
 
 } // namespace
 
-QString TGlobals::RealText(double value)
+QString Settings::RealText(double value)
 {
     return formatReal(value);
 }
 
-void TGlobals::SetDefaultColors()
+void Settings::SetDefaultColors()
 {
     constexpr TColor SystemWindow = TColor(0xFF000005);
     constexpr TColor SystemWindowText = TColor(0xFF000008);
@@ -251,7 +251,7 @@ void TGlobals::SetDefaultColors()
     ThumbnailSelectedTextColor = Navy;
 }
 
-void TGlobals::SetDefaultOptions()
+void Settings::SetDefaultOptions()
 {
     BoldText = false;
     FavoritesGridLines = false;
@@ -272,7 +272,7 @@ void TGlobals::SetDefaultOptions()
     ThumbnailWidthCm = 2.5;
 }
 
-QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
+QString Settings::LoadOptions(const QString &path, SavedPlacement &frame)
 {
     LastPage.clear();
     m_optionsFile = KeptFile(path);
@@ -336,7 +336,7 @@ QString TGlobals::LoadOptions(const QString &path, SavedPlacement &frame)
     return complete ? path : QString();
 }
 
-bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame,
+bool Settings::SaveOptions(const QString &path, const SavedPlacement &frame,
                            QString *error) const
 {
     QStringList lines;
@@ -359,7 +359,7 @@ bool TGlobals::SaveOptions(const QString &path, const SavedPlacement &frame,
     return m_optionsFile.writeTo(path, lines, error);
 }
 
-bool TGlobals::LoadColors()
+bool Settings::LoadColors()
 {
     m_colorsFile = KeptFile(colorsPath(*this));
     bool found = false;
@@ -380,7 +380,7 @@ bool TGlobals::LoadColors()
     return complete;
 }
 
-bool TGlobals::SaveColors(QString *error) const
+bool Settings::SaveColors(QString *error) const
 {
     QStringList lines;
     for (const auto field : ColorLines)

@@ -9,14 +9,14 @@ class MailServices;
 class OfflineStore;
 class ProgramPaths;
 class Prompter;
-class TGlobals;
+class Settings;
 class ThumbnailStore;
 
 // What the program builds once and hands down to its windows: the settings object,
 // the stores, the prompter, the clock and the program's file paths.
 struct KavimoContext
 {
-    TGlobals &globals;
+    Settings &settings;
     Prompter &prompter;
     const Clock &clock;
     const ProgramPaths &paths;
