@@ -167,7 +167,7 @@ int main(int argc, char **argv)
     auto *run = frame.findChild<TListRun1 *>();
     // The run is ticked as soon as each page has loaded, not by its timer.
     run->Timer1->stop();
-    program.settings().CurrentList = QStringLiteral("Wall");
+    program.context().lists.setCurrentList(QStringLiteral("Wall"));
     run->show();
     run->CHKNEWIN->setChecked(false);
     run->CHKCONTRUN->setChecked(true);

@@ -102,9 +102,6 @@ KavimoProgram::KavimoProgram(const ProgramPaths &paths, Seams seams)
     m_settings.ProgramFolder = m_paths.folder();
     m_settings.ShippedFolder = m_paths.shippedFolder();
     // The stores say when they changed; the settings object keeps that for shutdown.
-    QObject::connect(&m_history, &HistoryStore::changed, [this] { m_settings.HistoryChanged = true; });
-    QObject::connect(&m_lists, &ListStore::changed, [this] { m_settings.ListsChanged = true; });
-    QObject::connect(&m_thumbnails, &ThumbnailStore::changed, [this] { m_settings.ThumbnailsChanged = true; });
     // Told once, when the event loop runs: not behind the splash, not in the middle of
     // what found it.
     QObject::connect(&m_database, &Database::problemFound, &m_database,

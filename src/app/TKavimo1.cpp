@@ -6,6 +6,7 @@
 #include "app/store/HistoryStore.h"
 #include "ui/KavimoContext.h"
 #include "browser/AddressBox.h"
+#include "browser/BrowserControl.h"
 #include "browser/TChildWin1.h"
 #include "buttons/ButtonBar.h"
 #include "common/Clock.h"
@@ -207,11 +208,6 @@ void TKavimo1::FormShow()
     G.StartPage2.clear();
     G.StartPage3.clear();
     G.StartPage4.clear();
-    G.OpenInNewWindow = true;
-    G.ListsChanged = G.HistoryChanged = G.ListRunning = G.ListRunWindow = G.AutoCollect = false;
-    G.HelpWindowOpen = G.ThumbnailsChanged = G.MailWindowOpen = G.MailPicturePending = false;
-    G.CurrentURL.clear();
-    G.CurrentTitle.clear();
     G.SearchPage.clear();
     G.TipsContext = QLatin1Char('X');
 
@@ -223,6 +219,7 @@ void TKavimo1::FormShow()
     m_settingsWritable = ProgramFolderWritable();
 
     G.LoadOptions(m_context.paths.file(QStringLiteral("Options.INI")), Placement);
+    G.LoadOwnOptions();
     ApplyPlacement();
     m_favoritesPage->setGridLines(G.FavoritesGridLines);
     m_buttonBar->setVisible(G.ShowButtonsAtStart);
@@ -251,7 +248,7 @@ void TKavimo1::FormShow()
         const QString first = m_context.lists.title(0);
         const int p = int(first.indexOf(QLatin1Char('-'))) + 1;
         if (p >= 3)
-            G.CurrentList = first.left(p - 2);
+            m_context.lists.setCurrentList(first.left(p - 2));
     }
     m_historyPage->loadHistory(m_context.paths.file(QStringLiteral("History.Ini")));
     LoadWebButtons();
@@ -366,15 +363,15 @@ void TKavimo1::FormClose()
         return; // the user was told at start-up
     const QString options = m_context.paths.file(QStringLiteral("Options.INI"));
     QString error;
-    if (!m_settings.SaveOptions(options, Placement, &error))
+    if (!m_settings.SaveOptions(options, Placement, &error) || !m_settings.SaveOwnOptions(&error))
         m_context.prompter.error(QStringLiteral("The options could not be saved: %1").arg(error));
     // Lists read only in part are kept as they are; the user was told at start-up.
-    if (m_settings.ListsChanged && m_context.lists.notWhole().isEmpty()
+    if (m_context.lists.isModified() && m_context.lists.notWhole().isEmpty()
         && !m_context.lists.SaveWebPageListDetails(&error))
         m_context.prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
     const QString history = m_context.paths.file(QStringLiteral("History.Ini"));
     // A history read only in part is kept as it is; the user was told at start-up.
-    if (m_settings.HistoryChanged && !m_context.history.readInPart() && !m_context.history.SaveHistory(history, &error))
+    if (m_context.history.isModified() && !m_context.history.readInPart() && !m_context.history.SaveHistory(history, &error))
         m_context.prompter.error(QStringLiteral("The history could not be saved to %1: %2").arg(history, error));
 }
 
@@ -387,9 +384,17 @@ void TKavimo1::Timer1Timer()
 
 // ---------------------------------------------------------------- the frame's operations
 
-void TKavimo1::OpenWebPage(const QString &URL)
+TChildWin1 *TKavimo1::OpenWebPage(const QString &URL, OpenHow how)
 {
-    m_workspace->OpenWebPage(URL);
+    return m_workspace->OpenWebPage(URL, how);
+}
+
+ShownPage TKavimo1::currentPage() const
+{
+    const TChildWin1 *active = activeBrowserWindow();
+    if (!active)
+        return {};
+    return {active->control()->locationName(), active->control()->locationURL()};
 }
 
 void TKavimo1::setHomePage(const QString &address)
@@ -452,10 +457,10 @@ void TKavimo1::THelpBtnClick()
 void TKavimo1::TSwitchBtnClick()
 {
     const QIcon picture = ButtonPicture::icon(m_context.paths.shipped(
-        m_settings.OpenInNewWindow ? QStringLiteral("Bmps/BulbOff.Bmp") : QStringLiteral("Bmps/BulbOn.Bmp")));
+        m_workspace->opensInNewWindow() ? QStringLiteral("Bmps/BulbOff.Bmp") : QStringLiteral("Bmps/BulbOn.Bmp")));
     if (!picture.isNull())
         action(QStringLiteral("TSwitchBtn"))->setIcon(picture);
-    m_settings.OpenInNewWindow = !m_settings.OpenInNewWindow;
+    m_workspace->setOpensInNewWindow(!m_workspace->opensInNewWindow());
 }
 
 void TKavimo1::OpenFile1Click()

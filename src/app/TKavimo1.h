@@ -37,7 +37,8 @@ public:
     // The splash window, hidden and destroyed at the end of the start-up sequence.
     void setSplash(QWidget *splash);
 
-    void OpenWebPage(const QString &URL) override;
+    TChildWin1 *OpenWebPage(const QString &URL, OpenHow how = OpenHow::AsSwitched) override;
+    ShownPage currentPage() const override;
     void setHomePage(const QString &address) override;
     bool ShowWindowByCaption(const QString &Text) override;
     void ShowHelpPage(const QString &page) override;

@@ -136,7 +136,7 @@ void AddressBox::TGoBtnClick()
     if (text.startsWith(QLatin1String("http")) || text.startsWith(QLatin1String("www")))
         m_frame.OpenWebPage(text);
     else if (m_frame.ShowWindowByCaption(text))
-        m_frame.OpenWebPage(m_settings.CurrentURL);
+        m_frame.OpenWebPage(m_frame.currentPage().address);
     else
         m_frame.OpenWebPage(addressFor(text, m_settings.SearchPage));
 }

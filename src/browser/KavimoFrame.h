@@ -7,6 +7,23 @@
 class QAction;
 class TChildWin1;
 
+// How OpenWebPage opens a page.
+enum class OpenHow {
+    // In a new window, or in place of the active one when the user's switch says so.
+    AsSwitched,
+    // In a new window tagged as the list run's window.
+    ListRun,
+    // In a new window whatever the switch says.
+    NewWindow,
+};
+
+// The page of the active browser window.
+struct ShownPage
+{
+    QString title;
+    QString address;
+};
+
 // The operations through which the program's windows meet the main frame. Browser
 // windows, side-panel pages and dialogs know the frame only through this.
 class KavimoFrame
@@ -14,9 +31,11 @@ class KavimoFrame
 public:
     virtual ~KavimoFrame() = default;
 
-    // Opens URL in a new browser window, or in place of the active one when the switch
-    // mode is off.
-    virtual void OpenWebPage(const QString &URL) = 0;
+    // Opens URL as how says and returns the window that shows it; null when nothing was
+    // opened (an empty or refused address, which is told to the user).
+    virtual TChildWin1 *OpenWebPage(const QString &URL, OpenHow how = OpenHow::AsSwitched) = 0;
+    // The title and address of the active browser window's page; empty without one.
+    virtual ShownPage currentPage() const = 0;
     // Makes address the page Home opens, on the toolbar and in every browser window.
     virtual void setHomePage(const QString &address) = 0;
     // Brings forward the first browser window whose caption equals Text in any case;

@@ -54,8 +54,8 @@ const ButtonSpec kButtons[] = {
 
 } // namespace
 
-TChildWin1::TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompter,
-                       BrowserControl *control, SitePermissions *answers, QWidget *parent)
+TChildWin1::TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompter, BrowserControl *control,
+                       const QString &address, bool openedByPage, SitePermissions *answers, QWidget *parent)
     : QWidget(parent)
     , m_frame(frame)
     , m_settings(settings)
@@ -67,7 +67,9 @@ TChildWin1::TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompte
     , m_answers(answers)
     , m_titleUpdates(new Throttle(PageUpdateIntervalMs, [this] { TitleChange(); }, this))
     , m_statusUpdates(new Throttle(PageUpdateIntervalMs, [this] { emit statusTextChanged(statusText()); }, this))
-    , m_caption(settings.PendingURL)
+    , m_caption(address)
+    , m_openAddress(address)
+    , m_openedByPage(openedByPage)
 {
     setWindowCaption(m_caption);
     setAutoFillBackground(true);
@@ -210,7 +212,7 @@ void TChildWin1::FormShow()
     JustShown = true;
     // What the user typed becomes an address the way a browser's address box reads it:
     // "a.org", "www.a.org", a local file path, leading blanks and all.
-    const QUrl address = SchemePolicy::addressOf(m_settings.PendingURL);
+    const QUrl address = SchemePolicy::addressOf(m_openAddress);
     if (!m_openedByPage && address.isValid())
         m_control->navigate(address);
     if (m_settings.MaximizeWindows) {
@@ -255,7 +257,6 @@ void TChildWin1::TitleChange()
 {
     const QString title = m_control->locationName();
     setWindowCaption(title);
-    m_settings.PageTitle = title;
     if (m_hasPage)
         setCaption(title);
 }
@@ -268,7 +269,6 @@ void TChildWin1::NavigateComplete()
     const QString title = m_control->locationName();
     // The page that arrived shows its title at once, whatever waits its turn.
     setWindowCaption(title);
-    m_settings.PageTitle = title;
     m_statusUpdates->request();
     m_caption = title;
     m_hasPage = true;
@@ -278,20 +278,18 @@ void TChildWin1::NavigateComplete()
 
 void TChildWin1::DocumentComplete()
 {
-    // The visit names this window's own page: CurrentURL may already belong to
-    // another window that finished in the meantime.
+    // The visit names this window's own page, whichever window is the active one.
     emit documentCompleted(m_control->locationName(), m_control->locationURL());
 }
 
 void TChildWin1::UpdateCurrentPage()
 {
-    m_settings.CurrentURL = m_control->locationURL();
-    m_settings.CurrentTitle = m_control->locationName();
+    const QString address = m_control->locationURL();
     // A window whose page has not arrived yet has no address to remember.
-    if (!m_settings.CurrentURL.trimmed().isEmpty()
-        && m_settings.CurrentURL.compare(m_settings.StartPage1, Qt::CaseInsensitive) != 0
-        && m_settings.CurrentURL.compare(m_settings.SearchPage, Qt::CaseInsensitive) != 0)
-        m_settings.LastPage = m_settings.CurrentURL;
+    if (!address.trimmed().isEmpty()
+        && address.compare(m_settings.StartPage1, Qt::CaseInsensitive) != 0
+        && address.compare(m_settings.SearchPage, Qt::CaseInsensitive) != 0)
+        m_settings.LastPage = address;
 }
 
 void TChildWin1::PaintColours()

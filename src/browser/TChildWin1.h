@@ -30,11 +30,14 @@ public:
     // changes them without end would otherwise keep the whole frame repainting.
     static constexpr int PageUpdateIntervalMs = 250;
 
-    // Opens G.PendingURL when first shown. What the user answers to its pages' permission
-    // requests goes to answers, which the windows share (a window without them keeps
-    // its own).
-    TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompter,
-               BrowserControl *control, SitePermissions *answers = nullptr, QWidget *parent = nullptr);
+    // Opens address when first shown, read as the address box reads it; openedByPage:
+    // the page comes from the page that asked for the window (its control takes over
+    // that request), and address is only shown until it arrives. What the user answers
+    // to its pages' permission requests goes to answers, which the windows share (a
+    // window without them keeps its own).
+    TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompter, BrowserControl *control,
+               const QString &address, bool openedByPage, SitePermissions *answers = nullptr,
+               QWidget *parent = nullptr);
 
     // True from the window's show until its first activation has run.
     bool JustShown = false;
@@ -48,10 +51,6 @@ public:
     QString pageCaption() const { return m_caption; }
     // True once its first navigation has completed: from then on it has a tile.
     bool hasPage() const { return m_hasPage; }
-
-    // The window's page comes from the page that asked for the window (its control
-    // takes over that request); the window does not load G.PendingURL. Call before show.
-    void openedByPage() { m_openedByPage = true; }
 
     BrowserControl *control() const { return m_control; }
     QSize sizeHint() const override { return QSize(780, 450); }
@@ -140,5 +139,8 @@ private:
     QString m_windowCaption;
     bool m_hasPage = false;
     bool m_shown = false;
-    bool m_openedByPage = false;
+    // The address the window was opened with, and whether its page comes from the page
+    // that asked for it instead.
+    const QString m_openAddress;
+    const bool m_openedByPage;
 };

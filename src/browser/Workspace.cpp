@@ -274,16 +274,16 @@ int Workspace::ActiveTileIndex() const
     return active ? m_tiles->TileIndex(active) : -1;
 }
 
-void Workspace::OpenWebPage(const QString &URL)
+TChildWin1 *Workspace::OpenWebPage(const QString &URL, OpenHow how)
 {
-    open(URL, nullptr);
+    return open(URL, how, nullptr);
 }
 
 void Workspace::openStartPages(const QStringList &pages)
 {
     QStringList refused;
     for (const QString &page : pages)
-        open(page, &refused);
+        open(page, OpenHow::AsSwitched, &refused);
     if (refused.isEmpty())
         return;
     const QString what = refused.size() == 1 ? QStringLiteral("A start page was")
@@ -294,22 +294,19 @@ void Workspace::openStartPages(const QStringList &pages)
                + refused.join(QLatin1Char('\n')));
 }
 
-void Workspace::open(const QString &URL, QStringList *refused)
+TChildWin1 *Workspace::open(const QString &URL, OpenHow how, QStringList *refused)
 {
-    m_settings.PendingURL = URL;
-    const bool listRun = m_settings.ListRunWindow;
-    m_settings.ListRunWindow = false;
     // Never a window without a page.
     if (URL.trimmed().isEmpty())
-        return;
+        return nullptr;
     if (!SchemePolicy::opens(URL)) {
         if (refused)
             *refused << QStringLiteral("\u2022 ") + ShownText::shorten(URL.trimmed());
         else
             refuse(SchemePolicy::refusal(URL));
-        return;
+        return nullptr;
     }
-    openWindow(URL, false, listRun ? TChildWin1::ListRunTag : 0);
+    return openWindow(URL, how, false);
 }
 
 void Workspace::showNotice(const QString &text)
@@ -353,24 +350,22 @@ BrowserControl *Workspace::openRequestedWindow(TChildWin1 *opener, const QUrl &a
         refuse(SchemePolicy::refusal(address.toString()));
         return nullptr;
     }
-    TChildWin1 *window = openWindow(address.toString(), true);
+    TChildWin1 *window = openWindow(address.toString(), OpenHow::AsSwitched, true);
     return window ? window->control() : nullptr;
 }
 
-TChildWin1 *Workspace::openWindow(const QString &caption, bool openedByPage, int tag)
+TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool openedByPage)
 {
-    if (!m_settings.OpenInNewWindow) {
+    if (how == OpenHow::AsSwitched && !m_opensInNewWindow) {
         TChildWin1 *active = activeBrowserWindow();
         if (!active)
             return nullptr;
         subOf(active)->close();
     }
-    m_settings.PendingURL = caption;
-    auto *window = new TChildWin1(m_frame, m_settings, m_prompter, m_controlFactory(), m_sitePermissions);
+    auto *window = new TChildWin1(m_frame, m_settings, m_prompter, m_controlFactory(), address,
+                                  openedByPage, m_sitePermissions);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->Tag = tag;
-    if (openedByPage)
-        window->openedByPage();
+    window->Tag = how == OpenHow::ListRun ? TChildWin1::ListRunTag : 0;
     window->control()->setWindowOpener([this, window](const QUrl &address, bool userInitiated) {
         return openRequestedWindow(window, address, userInitiated);
     });

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "browser/KavimoFrame.h"
+
 #include <QWidget>
 #include <functional>
 
 class BrowserControl;
-class KavimoFrame;
 class QLabel;
 class OpenPagesModel;
 class PageTilesModel;
@@ -31,11 +32,15 @@ public:
               ControlFactory controlFactory, QWidget *parent = nullptr);
     ~Workspace() override;
 
-    // Opens URL in a new browser window, or in place of the active one when the switch
-    // mode is off; a window opened for a list run gets the list-run tag. An empty URL
-    // opens nothing; one the program does not open is refused with a message, and no
-    // window is closed or opened for it.
-    void OpenWebPage(const QString &URL);
+    // Opens URL in a new browser window, or in place of the active one when how says
+    // to follow the switch and the switch is off; a window opened for a list run gets the
+    // list-run tag. Returns the window, or null: an empty URL opens nothing; one the
+    // program does not open is refused with a message, and no window is closed or opened.
+    TChildWin1 *OpenWebPage(const QString &URL, OpenHow how = OpenHow::AsSwitched);
+    // The user's switch: new pages open in new windows (true), or in place of the
+    // active one (false). On at start.
+    bool opensInNewWindow() const { return m_opensInNewWindow; }
+    void setOpensInNewWindow(bool newWindow) { m_opensInNewWindow = newWindow; }
     // Opens the start pages as OpenWebPage does, in order; those the program does not
     // open are told once, together, in a line over the windows that blocks nothing.
     void openStartPages(const QStringList &pages);
@@ -93,8 +98,10 @@ private:
     // Windows that fitted the area before it shrank are moved and shrunk to fit again.
     void keepWindowsInside(const QSize &before);
     // Opens URL; a refusal goes to refused when given, else it is shown at once.
-    void open(const QString &URL, QStringList *refused);
-    TChildWin1 *openWindow(const QString &caption, bool openedByPage, int tag = 0);
+    TChildWin1 *open(const QString &URL, OpenHow how, QStringList *refused);
+    // A new window for address (in place of the active one when how follows the switch
+    // and the switch is off); openedByPage: its page comes from the page that asked.
+    TChildWin1 *openWindow(const QString &address, OpenHow how, bool openedByPage);
     void showNotice(const QString &text);
     BrowserControl *openRequestedWindow(TChildWin1 *opener, const QUrl &address, bool userInitiated);
     void subWindowActivated(QMdiSubWindow *sub);
@@ -119,5 +126,6 @@ private:
     // What the user let sites do, for every window, until the program ends.
     SitePermissions *m_sitePermissions;
     int m_windowsPlaced = 0; // where the next new window goes in the cascade
+    bool m_opensInNewWindow = true;
     bool m_changingTabs = false; // tabs are being added or taken away, not chosen
 };

@@ -147,7 +147,7 @@ QString TSetBtns1::CheckDroppedURL(const QString &Text)
     if (Text.startsWith(QLatin1String("http")) || Text.startsWith(QLatin1String("www")))
         return Text;
     m_frame.ShowWindowByCaption(Text);
-    return m_settings.CurrentURL;
+    return m_frame.currentPage().address;
 }
 
 QString TSetBtns1::GetDroppedURL(const QMimeData *data)

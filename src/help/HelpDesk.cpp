@@ -56,15 +56,15 @@ QWebEngineProfile *HelpDesk::profile()
 
 void HelpDesk::ShowHelpPage(const QString &page)
 {
-    m_settings.HelpPagePath = m_settings.shippedFile(QLatin1String("Help/") + page);
+    m_pagePath = m_settings.shippedFile(QLatin1String("Help/") + page);
     if (m_window && m_window->isVisible()) {
-        m_window->NewPage();
+        m_window->NewPage(m_pagePath);
         if (m_window->isMinimized())
             m_window->showNormal();
         m_window->raise();
         m_window->activateWindow();
         return;
     }
-    m_window = new THelpWin1(m_frame, m_settings, profile(), m_frameWindow);
+    m_window = new THelpWin1(m_frame, m_settings, profile(), m_pagePath, m_frameWindow);
     m_window->show();
 }

@@ -19,9 +19,11 @@ public:
     HelpDesk(KavimoFrame &frame, Settings &settings, QWidget *frameWindow);
     ~HelpDesk() override;
 
-    // HelpPagePath becomes the page called page in the Help folder, and the help window
-    // shows it. A name the folder has not is answered with the table of contents.
+    // The help window shows the page called page in the Help folder. A name the folder
+    // has not is answered with the table of contents.
     void ShowHelpPage(const QString &page);
+    // The path of the page last asked for, in the Help folder; empty before the first.
+    QString pagePath() const { return m_pagePath; }
 
     // The help window while it is open, else null.
     THelpWin1 *helpWindow() const;
@@ -34,4 +36,5 @@ private:
     QWidget *m_frameWindow;
     QWebEngineProfile *m_profile = nullptr;
     QPointer<THelpWin1> m_window;
+    QString m_pagePath;
 };

@@ -80,7 +80,8 @@ constexpr int SmallestSide = 100;
 
 } // namespace
 
-THelpWin1::THelpWin1(KavimoFrame &frame, Settings &settings, QWebEngineProfile *profile, QWidget *parent)
+THelpWin1::THelpWin1(KavimoFrame &frame, Settings &settings, QWebEngineProfile *profile, const QString &pagePath,
+                     QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , WebBrowser1(new QWebEngineView(this))
     , ToolBar1(new QWidget(this))
@@ -94,6 +95,7 @@ THelpWin1::THelpWin1(KavimoFrame &frame, Settings &settings, QWebEngineProfile *
     , ListBox1(new QListWidget)
     , m_frame(frame)
     , m_settings(settings)
+    , m_pagePath(pagePath)
 {
     setObjectName(QStringLiteral("THelpWin1"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -186,9 +188,8 @@ void THelpWin1::showEvent(QShowEvent *event)
 
 void THelpWin1::FormShow()
 {
-    NewPage();
+    NewPage(m_pagePath);
     placeWindow();
-    m_settings.HelpWindowOpen = true;
     IndexPanelShown = false;
     ListBox1->clear();
     ListBox1->addItems(HelpIndex::topics());
@@ -228,10 +229,11 @@ void THelpWin1::placeWindow()
     resize(place.size());
 }
 
-void THelpWin1::NewPage()
+void THelpWin1::NewPage(const QString &path)
 {
+    m_pagePath = path;
     const QString folder = m_settings.shippedFile(QStringLiteral("Help"));
-    QString page = m_settings.HelpPagePath;
+    QString page = path;
     if (page.startsWith(folder + QLatin1Char('/')))
         page.remove(0, folder.size() + 1);
     WebBrowser1->load(HelpIndex::resolvePage(folder, page).isEmpty() ? HelpScheme::missingPageUrl(page)
@@ -260,7 +262,6 @@ void THelpWin1::keepPlace()
 void THelpWin1::closeEvent(QCloseEvent *event)
 {
     keepPlace();
-    m_settings.HelpWindowOpen = false;
     QWidget::closeEvent(event);
 }
 

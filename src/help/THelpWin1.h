@@ -16,7 +16,7 @@ class Settings;
 
 // The help window: a small browser over the help pages with Back, Forward, Home and
 // Find, and an index panel the user can move, listing the topics with a search box. It
-// shows the page HelpPagePath names, and another one each time the frame asks.
+// shows the page it is given, and another one each time the frame asks.
 class THelpWin1 : public QWidget, public SchemePainted
 {
     Q_OBJECT
@@ -24,10 +24,12 @@ class THelpWin1 : public QWidget, public SchemePainted
 public:
     // Pages come through profile, which serves the Help folder; links to anything else
     // open in a browser window of the frame.
-    THelpWin1(KavimoFrame &frame, Settings &settings, QWebEngineProfile *profile, QWidget *parent = nullptr);
+    // pagePath: the page shown first.
+    THelpWin1(KavimoFrame &frame, Settings &settings, QWebEngineProfile *profile, const QString &pagePath,
+              QWidget *parent = nullptr);
 
-    // Loads the page HelpPagePath names.
-    void NewPage();
+    // Loads the page at path (in the Help folder); shown first when the window opens.
+    void NewPage(const QString &path);
     void InitColors() override;
 
     void TBackBtnClick();
@@ -69,4 +71,5 @@ private:
     Settings &m_settings;
     QPoint m_grip; // where the panel was taken hold of while it is dragged
     bool m_shown = false;
+    QString m_pagePath; // the page shown last
 };

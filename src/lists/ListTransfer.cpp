@@ -83,7 +83,7 @@ void ListTransfer::ImportList1Click()
 
 void ListTransfer::ExportList1Click()
 {
-    const int list = m_lists.FindListTile(m_settings.CurrentList.toUpper());
+    const int list = m_lists.FindListTile(m_lists.currentList().toUpper());
     if (list < 0) {
         m_prompter.information(QStringLiteral("Click a list on the Lists page first, then export it."));
         return;
@@ -205,8 +205,7 @@ int ListTransfer::importFile(const QString &path)
     m_lists.setPages(list, pages);
     QString error;
     if (!m_lists.SaveWebPageLists(&error)) {
-        // Kept in memory, and written again when the program ends.
-        m_settings.ListsChanged = true;
+        // Kept in memory (the store stays modified), and written again when the program ends.
         m_prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
     }
     QString told = QStringLiteral("The Web Page List \"%1\" was made of %2 pages of \"%3\".")

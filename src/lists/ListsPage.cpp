@@ -104,7 +104,7 @@ void ListsPage::TileList2Click(const QModelIndex &index)
     if (index.data(ListTilesModel::TagRole).toInt() != ListTilesModel::ListTileTag)
         return;
     OpenListIndex = index.row();
-    m_settings.CurrentList = index.data(ListTilesModel::ListNameRole).toString();
+    m_lists.setCurrentList(index.data(ListTilesModel::ListNameRole).toString());
 }
 
 void ListsPage::TileList2DblClick(const QModelIndex &index)
@@ -147,12 +147,14 @@ void ListsPage::DeleteWebPage1Click()
 void ListsPage::TAddListBtnClick()
 {
     showOnPager();
-    const int list = m_lists.FindListTile(m_settings.CurrentList.toUpper());
+    const QString listName = m_lists.currentList().toUpper();
+    const int list = m_lists.FindListTile(listName);
     if (list < 0)
         return;
-    if (m_lists.FindPageInList(m_settings.CurrentURL.toLower(), m_settings.CurrentList.toUpper()) != -1)
+    const QString address = m_frame.currentPage().address;
+    if (m_lists.FindPageInList(address.toLower(), listName) != -1)
         return; // the list holds the page already
-    m_lists.addPage(list, m_settings.CurrentURL);
+    m_lists.addPage(list, address);
 }
 
 void ListsPage::showOnPager()

@@ -224,11 +224,9 @@ void TListAddURL1::HelpBtnClick()
 void TListAddURL1::done(int result)
 {
     QDialog::done(result);
-    if (!m_settings.ListsChanged)
+    if (!m_store.isModified())
         return;
     QString error;
-    if (m_store.SaveWebPageListDetails(&error))
-        m_settings.ListsChanged = false;
-    else
+    if (!m_store.SaveWebPageListDetails(&error))
         m_prompter.error(QStringLiteral("The web page lists could not be saved: ") + error);
 }

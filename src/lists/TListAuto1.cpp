@@ -90,7 +90,7 @@ int TListAuto1::ChkListItem(const QString &address) const
 
 void TListAuto1::pageCompleted(const QString &, const QString &address)
 {
-    if (m_settings.AutoCollect && !address.isEmpty() && ChkListItem(address.toLower()) == -1)
+    if (m_collecting && !address.isEmpty() && ChkListItem(address.toLower()) == -1)
         CollectedPages.append(address);
 }
 
@@ -108,16 +108,16 @@ void TListAuto1::CMBLISTChange()
 
 void TListAuto1::OKBtn1Click()
 {
-    if (!m_settings.AutoCollect) {
+    if (!m_collecting) {
         ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
         OKBtn1->setText(QStringLiteral("Stop"));
-        m_settings.AutoCollect = true;
+        m_collecting = true;
         Label2->show();
         return;
     }
     ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
     OKBtn1->setText(QStringLiteral("Run"));
-    m_settings.AutoCollect = false;
+    m_collecting = false;
     Label2->hide();
     if (!CollectedPages.isEmpty())
         savePages();

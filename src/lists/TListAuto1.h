@@ -44,6 +44,9 @@ public:
     QPushButton *CancelBtn;
     QPushButton *HelpBtn;
 
+    // True while pages that finish loading are collected.
+    bool isCollecting() const { return m_collecting; }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -55,6 +58,8 @@ private:
     Settings &m_settings;
     ListStore &m_lists;
     Prompter &m_prompter;
+    // Pages that finish loading are added to the chosen list.
+    bool m_collecting = false;
     // The list the pages are collected for, by its full name.
     QString m_chosenName;
 };

@@ -446,6 +446,5 @@ void TListMain1::HandBackLists()
         m_prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
         return;
     }
-    m_settings.ListsChanged = false;
     m_lists.LoadWebPageLists();
 }

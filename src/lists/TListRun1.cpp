@@ -96,7 +96,7 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, Q
     connect(HelpBtn, &QPushButton::clicked, this, &TListRun1::HelpBtn1Click);
 
     Label2->hide();
-    m_settings.ListRunning = false;
+    m_running = false;
     CMBINTV->setCurrentIndex(0);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TListRun1::Timer1Timer);
@@ -116,11 +116,11 @@ void TListRun1::FormShow()
     ColourScheme::paintDialog(*this, m_settings);
     // The entries follow the lists by themselves. During a run the dialog shows the list
     // that runs: reopening it to stop the run must not change what runs.
-    if (m_settings.ListRunning && !m_runList.isNull()) {
+    if (m_running && !m_runList.isNull()) {
         CMBLIST->chooseList(m_runList);
         return;
     }
-    const int current = CMBLIST->entryOfListName(m_settings.CurrentList);
+    const int current = CMBLIST->entryOfListName(m_lists.currentList());
     if (current >= 0)
         CMBLIST->setCurrentIndex(current);
     else if (CMBLIST->currentIndex() < 0 && RunListChoice < CMBLIST->count())
@@ -168,7 +168,7 @@ void TListRun1::CloseListRunWindow()
 
 void TListRun1::OKBtn1Click()
 {
-    if (m_settings.ListRunning)
+    if (m_running)
         stopRun();
     else
         startRun();
@@ -178,7 +178,7 @@ void TListRun1::startRun()
 {
     ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Stop.Bmp")));
     OKBtn1->setText(QStringLiteral("Stop"));
-    m_settings.ListRunning = true;
+    m_running = true;
     Label2->show();
     m_pageWindows.clear();
     // The timer keeps its interval and phase: the first page comes at its next tick.
@@ -188,7 +188,7 @@ void TListRun1::stopRun()
 {
     ButtonPicture::set(OKBtn1, m_settings.shippedFile(QStringLiteral("Bmps/Check.Bmp")));
     OKBtn1->setText(QStringLiteral("Run"));
-    m_settings.ListRunning = false;
+    m_running = false;
     Label2->hide();
     RunPosition = 0;
     Timer1->setInterval(RunIntervals[0] * 1000);
@@ -202,7 +202,7 @@ void TListRun1::HelpBtn1Click()
 
 void TListRun1::Timer1Timer()
 {
-    if (!m_settings.ListRunning)
+    if (!m_running)
         return;
     // A run whose list was deleted has nothing left to show.
     if (!m_runList.isNull() && m_lists.findList(m_runList) < 0) {
@@ -227,10 +227,8 @@ void TListRun1::showPage(const QString &address)
     if (address.trimmed().isEmpty())
         return; // a blank line of the list shows nothing; its tick passes
     if (!CHKNEWIN->isChecked()) {
-        m_settings.ListRunWindow = true;
-        m_settings.PendingURL = address;
         CloseListRunWindow();
-        m_frame.OpenWebPage(address);
+        m_frame.OpenWebPage(address, OpenHow::ListRun);
         return;
     }
     // A window per page, but once round the list is enough: from the second pass on, the
@@ -239,12 +237,5 @@ void TListRun1::showPage(const QString &address)
         m_pageWindows.resize(RunPosition + 1);
     if (TChildWin1 *previous = m_pageWindows.at(RunPosition))
         closeBrowserWindow(previous);
-    const QList<TChildWin1 *> before = m_frame.browserWindows();
-    m_settings.ListRunWindow = true;
-    m_frame.OpenWebPage(address);
-    m_pageWindows[RunPosition] = nullptr;
-    for (TChildWin1 *window : m_frame.browserWindows()) {
-        if (window->Tag == TChildWin1::ListRunTag && !before.contains(window))
-            m_pageWindows[RunPosition] = window;
-    }
+    m_pageWindows[RunPosition] = m_frame.OpenWebPage(address, OpenHow::ListRun);
 }

@@ -37,6 +37,8 @@ public:
     void LoadRunList(const QString &name);
     // The addresses the run goes through, as the lists hold them now.
     QStringList runPages() const;
+    // True while a run goes on.
+    bool isRunning() const { return m_running; }
     // Closes the first browser window opened for a list run.
     void CloseListRunWindow();
 
@@ -73,6 +75,7 @@ private:
     KavimoFrame &m_frame;
     Settings &m_settings;
     ListStore &m_lists;
+    bool m_running = false;
     // The list the run goes through, by its full name; null while none is chosen.
     QString m_runList;
     // With a window per page: the window that showed each position of the list in this

@@ -216,12 +216,13 @@ void FavoritesPage::TAddFavBtnClick()
 
 bool FavoritesPage::WriteShortcutFile(const QString &folder)
 {
-    const QString address = m_settings.CurrentURL;
+    const ShownPage page = m_frame.currentPage();
+    const QString &address = page.address;
     if (address.isEmpty()) {
         m_prompter.information(QStringLiteral("There is no Web Page to Add to Favorites."));
         return false;
     }
-    const QString name = ShortcutFile::favoriteName(m_settings.CurrentTitle, address);
+    const QString name = ShortcutFile::favoriteName(page.title, address);
     // The favorite of that name in any letter case, as Windows names them.
     const QString path = LineFile::resolve(folder + QLatin1Char('/') + name + ShortcutFile::Extension);
     if (QFileInfo::exists(path)) {

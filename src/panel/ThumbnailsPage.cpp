@@ -103,7 +103,7 @@ ThumbnailsPage::ThumbnailsPage(KavimoFrame &frame, ThumbnailStore &store, Settin
 void ThumbnailsPage::InitColors()
 {
     const QSize size(pixelsOf(m_settings.ThumbnailWidthCm), pixelsOf(m_settings.ThumbnailHeightCm));
-    const auto colour = [this](TColor Settings::*field) { return ColourScheme::colour(m_settings, field); };
+    const auto colour = [this](TColor KeptSettings::*field) { return ColourScheme::colour(m_settings, field); };
     m_delegate->setColours({colour(&Settings::ThumbnailColor), colour(&Settings::ThumbnailTextColor),
                             colour(&Settings::ThumbnailSelectedColor), colour(&Settings::ThumbnailSelectedTextColor)});
     m_delegate->setThumbnailSize(size);
@@ -238,13 +238,7 @@ bool ThumbnailsPage::eventFilter(QObject *watched, QEvent *event)
         DeleteThumbNail1Click();
         return true;
     }
-    if (watched == ImageEnMView1->viewport()) {
-        // The page follows the store, so a capture is on it at once with its record;
-        // a click only acknowledges it.
-        if (event->type() == QEvent::MouseButtonPress)
-            m_settings.ThumbnailsChanged = false;
-        else if (event->type() == QEvent::Resize)
-            fitCache();
-    }
+    if (watched == ImageEnMView1->viewport() && event->type() == QEvent::Resize)
+        fitCache();
     return QWidget::eventFilter(watched, event);
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-using Field = TColor Settings::*;
+using Field = TColor KeptSettings::*;
 
 struct Row
 {
@@ -282,7 +282,7 @@ QLineEdit *TSetConf1::cell(const QString &name) const
 
 void TSetConf1::showSettings(const QString &page)
 {
-    m_settings.SettingsPage = page;
+    m_page = page;
     const bool wait = page == QLatin1String("C");
     if (isVisible()) {
         if (isModal() == wait) {
@@ -338,9 +338,9 @@ void TSetConf1::FormShow()
 
 void TSetConf1::selectPage()
 {
-    if (m_settings.SettingsPage == QLatin1String("C"))
+    if (m_page == QLatin1String("C"))
         PageControl1->setCurrentWidget(ColorsPage);
-    else if (m_settings.SettingsPage == QLatin1String("O"))
+    else if (m_page == QLatin1String("O"))
         PageControl1->setCurrentWidget(OptionsPage);
 }
 

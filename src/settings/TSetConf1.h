@@ -29,6 +29,8 @@ public:
     // Shows the dialog on its colours page ("C", waiting for it) or its options page
     // ("O", without waiting).
     void showSettings(const QString &page);
+    // The page last asked for: "C" or "O"; empty before the first.
+    QString page() const { return m_page; }
 
     void InitColors() override;
     void OKBtn1Click();
@@ -41,7 +43,7 @@ public:
     struct Cell
     {
         QLineEdit *edit;
-        TColor Settings::*field;
+        TColor KeptSettings::*field;
         TColor value;
     };
     const QList<Cell> &cells() const { return m_cells; }
@@ -97,5 +99,6 @@ private:
     KavimoContext &m_context;
     Settings &m_settings;
     Workspace &m_workspace;
+    QString m_page;
     QList<Cell> m_cells;
 };

@@ -11,10 +11,10 @@
 
 namespace {
 
-const Settings &defaults()
+const KeptSettings &defaults()
 {
-    static const Settings colours = [] {
-        Settings g;
+    static const KeptSettings colours = [] {
+        KeptSettings g;
         g.SetDefaultColors();
         return g;
     }();

@@ -9,13 +9,14 @@
 class QPalette;
 class QWidget;
 class Settings;
+struct KeptSettings;
 
 // Builds the program's style sheets from the colour settings, so that the frame and
 // every window paint from one place.
 class ColourScheme
 {
 public:
-    using Field = qint32 Settings::*;
+    using Field = qint32 KeptSettings::*;
 
     // The desktop's palette, which system colours are taken from, so that the defaults
     // follow a light or a dark desktop.

@@ -190,7 +190,6 @@ private slots:
             QVERIFY(setSearchPage(f.folder() + QStringLiteral("/Options.INI"), searchPage));
         TKavimo1 &frame = f.start();
         QCOMPARE(captions(frame), opened);
-        QCOMPARE(f.settings.PendingURL, opened.isEmpty() ? QString() : opened.constLast());
         // Each window was asked for its page.
         for (TChildWin1 *window : frame.browserWindows())
             QCOMPARE(fakeOf(window)->calls.filter(QStringLiteral("navigate ")).size(), 1);
@@ -275,7 +274,7 @@ private slots:
         TKavimo1 &frame = f.start();
         if (browse)
             fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
-        QCOMPARE(f.settings.HistoryChanged, browse);
+        QCOMPARE(f.program().context().history.isModified(), browse);
 
         frame.move(37, 41);
         frame.resize(1010, 690);
@@ -482,12 +481,11 @@ private slots:
         if (!opened.isEmpty()) {
             // Every window opened has a page to show.
             QCOMPARE(frame.browserWindows().at(2)->windowTitle(), opened);
-            QCOMPARE(f.settings.PendingURL, opened);
             QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(2));
             QCOMPARE(fakeOf(frame.browserWindows().at(2))->calls.filter(QStringLiteral("navigate ")).size(), 1);
         } else if (shown >= 0) {
             QCOMPARE(frame.activeBrowserWindow(), windows.at(shown));
-            QCOMPARE(f.settings.CurrentURL, PageA);
+            QCOMPARE(f.frame().currentPage().address, PageA);
         }
         QVERIFY(!f.settings.LastPage.isEmpty());
         if (opened.isEmpty())
@@ -509,7 +507,7 @@ private slots:
         activateWindowOf(frame, frame.browserWindows().constFirst());
         activateWindowOf(frame, opened);
         QCOMPARE(frame.activeBrowserWindow(), opened);
-        QCOMPARE(f.settings.CurrentURL, QString());
+        QCOMPARE(f.frame().currentPage().address, QString());
         QCOMPARE(f.settings.LastPage, LastOne);
         QVERIFY(frame.close());
         QCOMPARE(crlfLines(f.folder() + QStringLiteral("/Options.INI")).value(1), LastOne);
@@ -531,7 +529,7 @@ private slots:
             list->setCurrentIndex(list->model()->index(frame.workspace()->tiles()->TileIndex(chosen), 0));
             QTest::keyClick(list, Qt::Key_Return);
             QTRY_COMPARE(frame.activeBrowserWindow(), chosen);
-            QCOMPARE(f.settings.CurrentURL, chosen == first ? PageA : PageB);
+            QCOMPARE(f.frame().currentPage().address, chosen == first ? PageA : PageB);
         }
         QCOMPARE(frame.browserWindows().size(), 3);
     }
@@ -553,7 +551,7 @@ private slots:
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_COMPARE(frame.activeBrowserWindow(), a);
         QCOMPARE(frame.browserWindows().size(), 2);
-        QCOMPARE(f.settings.CurrentURL, PageA);
+        QCOMPARE(f.frame().currentPage().address, PageA);
         QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("Page A"));
     }
 
@@ -582,12 +580,11 @@ private slots:
         f.settings.SearchPage = Search;
         openLoaded(frame, QStringLiteral("Page A"), PageA);
         openLoaded(frame, QStringLiteral("Page B"), PageB);
-        QCOMPARE(f.settings.CurrentURL, PageB);
+        QCOMPARE(f.frame().currentPage().address, PageB);
         frame.CMBADDR->setEditText(text);
         QTest::mouseClick(frame.toolButton(QStringLiteral("TGoBtn")), Qt::LeftButton);
         QCOMPARE(frame.browserWindows().size(), 3);
         QCOMPARE(frame.browserWindows().at(2)->windowTitle(), opened);
-        QCOMPARE(f.settings.PendingURL, opened);
     }
 
     // ------------------------------------------------------------ toolbar and menu commands
@@ -605,7 +602,7 @@ private slots:
 
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(imageOf(button->icon(), off.size()), off);
-        QVERIFY(!f.settings.OpenInNewWindow);
+        QVERIFY(!frame.workspace()->opensInNewWindow());
         QPointer<TChildWin1> replaced = frame.browserWindows().at(0);
         frame.OpenWebPage(PageB);
         QCOMPARE(captions(frame), QStringList{PageB});
@@ -613,7 +610,7 @@ private slots:
 
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(imageOf(button->icon(), on.size()), on);
-        QVERIFY(f.settings.OpenInNewWindow);
+        QVERIFY(frame.workspace()->opensInNewWindow());
         frame.OpenWebPage(PageC);
         QCOMPARE(captions(frame), QStringList({PageB, PageC}));
     }
@@ -655,7 +652,7 @@ private slots:
         }
         opened.replace(QStringLiteral("%1"), f.folder());
         if (opened.startsWith(f.folder())) {
-            QCOMPARE(f.settings.HelpPagePath, opened);
+            QCOMPARE(frame.helpDesk()->pagePath(), opened);
             QVERIFY(frame.helpDesk()->helpWindow());
             QCOMPARE(captions(frame), QStringList{PageA});
             return;
@@ -1011,7 +1008,7 @@ private slots:
 
         ListStore &store = f.program().context().lists;
         QVERIFY(store.removePage(0, 0));
-        QVERIFY(f.settings.ListsChanged);
+        QVERIFY(store.isModified());
         QString error;
         QVERIFY(!store.SaveWebPageListDetails(&error));
         QVERIFY2(error.contains(QLatin1String("WebPageListDtl.Ini")), qPrintable(error));
@@ -1063,7 +1060,7 @@ private slots:
         f.writeOptions({PageA});
         TKavimo1 &frame = f.start();
         fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
-        QVERIFY(f.settings.HistoryChanged);
+        QVERIFY(f.program().context().history.isModified());
         // What the desktop sends at logout.
         QCOMPARE(::kill(::getpid(), SIGTERM), 0);
         QTRY_VERIFY(!frame.isVisible());
@@ -1234,7 +1231,7 @@ private slots:
         FrameFixture f(FrameFixture::Engine::Fake);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        QVERIFY(!f.settings.HistoryChanged);
+        QVERIFY(!f.program().context().history.isModified());
         openLoaded(frame, title, address);
 
         // The finished page is recorded under today's node.
@@ -1245,7 +1242,7 @@ private slots:
         QCOMPARE(model.rowCount(day), 1);
         const QModelIndex page = model.indexOf(today, 0);
         QCOMPARE(page.data().toString(), title + " - " + address + " - " + frame.historyPage()->NowText());
-        QVERIFY(f.settings.HistoryChanged);
+        QVERIFY(f.program().context().history.isModified());
 
         const QModelIndex target = onDay ? day : page;
         const QPoint at = historyNodeCenter(frame, target);
@@ -1274,7 +1271,8 @@ private slots:
         QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"), EarlierHistory));
         TKavimo1 &frame = f.start();
         openLoaded(frame, QStringLiteral("Page A"), PageA);
-        f.settings.HistoryChanged = false;
+        // Saved, so only the deletion can make it changed again.
+        QVERIFY(f.program().context().history.SaveHistory(f.folder() + QStringLiteral("/History.Ini")));
         const HistoryModel &model = *frame.historyPage()->model();
         const QStringList before = treeOf(model);
         const QString pageA = "Page A - " + PageA + " - " + frame.historyPage()->NowText();
@@ -1290,7 +1288,7 @@ private slots:
         QTest::keyClick(frame.historyPage()->TreeView5, Qt::Key_Delete);
         QCOMPARE(f.prompter.questions,
                  QStringList{"Do You want to Delete the Web Page from History - " + text + " ?"});
-        QCOMPARE(f.settings.HistoryChanged, answer);
+        QCOMPARE(f.program().context().history.isModified(), answer);
         // The label over the tree no longer names a deleted entry.
         QCOMPARE(frame.historyPage()->HistoryLabel->text(), answer ? QString() : text);
         QStringList after = before;
@@ -1324,7 +1322,7 @@ private slots:
         QTest::mouseClick(frame.historyPage()->THistClrBtn, Qt::LeftButton);
         QCOMPARE(f.prompter.questions, QStringList{"Do You want to Clear All Browsing History ?"});
         QCOMPARE(treeOf(*frame.historyPage()->model()), answer ? QStringList{"D " + todayText(f)} : before);
-        QCOMPARE(f.settings.HistoryChanged, answer);
+        QCOMPARE(f.program().context().history.isModified(), answer);
 
         QVERIFY(frame.close());
         if (answer)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,6 +137,46 @@ private slots:
         QVERIFY(g.SaveOptions(m_dir->filePath(QStringLiteral("OPTIONS.ini")), frame));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Options.INI")});
         QCOMPARE(readBytes(stored), readBytes(Fixture));
+    }
+
+    void ownOptionsKeepWhatTheWindowsFilesHaveNoRoomFor()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("Kavimo.ini"));
+        {
+            Settings fresh;
+            fresh.ProgramFolder = m_dir->path();
+            QVERIFY(fresh.LoadOwnOptions()); // no file: no options
+            QCOMPARE(fresh.intOption(QStringLiteral("QuietSeconds"), 30), 30);
+            QString error;
+            QVERIFY(fresh.SaveOwnOptions(&error)); // nothing set: nothing written
+            QVERIFY(!QFile::exists(path));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("From=another version\r\nno equals sign\r\nQuietSeconds=abc\r\nResume=1\r\n");
+        file.close();
+
+        Settings s;
+        s.ProgramFolder = m_dir->path();
+        QSignalSpy changes(&s, &Settings::changed);
+        QVERIFY(s.LoadOwnOptions());
+        QCOMPARE(s.intOption(QStringLiteral("QuietSeconds"), 30), 30); // not a number
+        QCOMPARE(s.boolOption(QStringLiteral("Resume"), false), true);
+        s.setOption(QStringLiteral("QuietSeconds"), 45);
+        s.setOption(QStringLiteral("Note"), QStringLiteral("two\nlines"));
+        s.setOption(QStringLiteral("Resume"), true); // as it was: no change
+        QCOMPARE(changes.size(), 2);
+        QString error;
+        QVERIFY2(s.SaveOwnOptions(&error), qPrintable(error));
+
+        Settings again;
+        again.ProgramFolder = m_dir->path();
+        QVERIFY(again.LoadOwnOptions());
+        QCOMPARE(again.intOption(QStringLiteral("QuietSeconds"), 30), 45);
+        QCOMPARE(again.option(QStringLiteral("Note")), QStringLiteral("two lines"));
+        // What another version wrote is kept.
+        QCOMPARE(again.option(QStringLiteral("From")), QStringLiteral("another version"));
+        QVERIFY(again.boolOption(QStringLiteral("Resume"), false));
     }
 
     void programPagesAreKeptRelative_data()

@@ -170,15 +170,17 @@ private slots:
         f.writeOptions(windowsBefore ? QStringList{page("/a.html")} : QStringList{});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, windowsBefore);
-        f.settings.OpenInNewWindow = newWindow;
-        frame.OpenWebPage(page("/c.html"));
+        frame.workspace()->setOpensInNewWindow(newWindow);
+        TChildWin1 *opened = frame.OpenWebPage(page("/c.html"));
         waitLoaded(frame, windowsAfter);
+        if (!windowsAfter)
+            QVERIFY(!opened);
         if (windowsAfter) {
-            QCOMPARE(f.settings.PendingURL, page("/c.html"));
+            QCOMPARE(opened, frame.browserWindows().constLast());
             QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().constLast()->windowTitle(), QStringLiteral("Page C"), kLoadTimeout);
             verifyPaired(frame);
-            QTRY_COMPARE_WITH_TIMEOUT(f.settings.CurrentURL, page("/c.html"), kLoadTimeout);
-            QCOMPARE(f.settings.CurrentTitle, QStringLiteral("Page C"));
+            QTRY_COMPARE_WITH_TIMEOUT(frame.currentPage().address, page("/c.html"), kLoadTimeout);
+            QCOMPARE(frame.currentPage().title, QStringLiteral("Page C"));
         }
     }
 
@@ -220,13 +222,13 @@ private slots:
         TKavimo1 &frame = f.start();
         frame.OpenWebPage(page("/d.html"));
         waitLoaded(frame, 1);
-        QTRY_COMPARE_WITH_TIMEOUT(f.settings.CurrentURL, page("/d.html"), kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.currentPage().address, page("/d.html"), kLoadTimeout);
         QCOMPARE(f.settings.LastPage, page("/d.html"));
         QVERIFY(frame.StatusPanel0->text().contains(page("/d.html")));
         // The start page itself never becomes LastPage.
         f.settings.StartPage1 = page("/a.html").toUpper();
         frame.OpenWebPage(page("/a.html"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.settings.CurrentURL, page("/a.html"), kLoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(frame.currentPage().address, page("/a.html"), kLoadTimeout);
         QCOMPARE(f.settings.LastPage, page("/d.html"));
     }
 
@@ -238,8 +240,8 @@ private slots:
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         const QString typed = QStringLiteral("  127.0.0.1:%1/b.html").arg(m_server.url("/").port());
-        frame.OpenWebPage(typed);
-        QCOMPARE(f.settings.PendingURL, typed);
+        TChildWin1 *opened = frame.OpenWebPage(typed);
+        QCOMPARE(frame.browserWindows(), QList<TChildWin1 *>{opened});
         QCOMPARE(frame.browserWindows().at(0)->windowTitle(), typed);
         QTRY_COMPARE_WITH_TIMEOUT(frame.browserWindows().at(0)->windowTitle(), QStringLiteral("Page B"), kLoadTimeout);
     }
@@ -260,7 +262,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(today.pages.filter(QStringLiteral("Framed - ")).size(), 1, kLoadTimeout);
         QCOMPARE(today.pages.filter(QStringLiteral("Framed - ")).constFirst(),
                  QStringLiteral("Framed - %1 - %2").arg(page("/frames.html"), frame.historyPage()->NowText()));
-        QVERIFY(f.settings.HistoryChanged);
+        QVERIFY(f.program().context().history.isModified());
     }
 
     void closingInAnyOrderKeepsTilesPaired()
@@ -310,7 +312,7 @@ private slots:
         QCOMPARE(frame.CMBADDR->currentText(), QStringLiteral("Page A"));
         QCOMPARE(frame.workspace()->AdvOfficeMDITabSet1->currentIndex(), 0);
         QCOMPARE(frame.StatusPanel0->text(), QString(8, ' ') + "Page A - " + page("/a.html"));
-        QCOMPARE(f.settings.CurrentURL, page("/a.html"));
+        QCOMPARE(frame.currentPage().address, page("/a.html"));
     }
 
     void listRunMarksOnlyTheWindowItOpens()
@@ -318,12 +320,11 @@ private slots:
         FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
-        f.settings.ListRunWindow = true;
-        frame.OpenWebPage(page("/a.html"));
-        frame.OpenWebPage(page("/b.html"));
-        QCOMPARE(frame.browserWindows().at(0)->Tag, TChildWin1::ListRunTag);
-        QCOMPARE(frame.browserWindows().at(1)->Tag, 0);
-        QVERIFY(!f.settings.ListRunWindow);
+        TChildWin1 *run = frame.OpenWebPage(page("/a.html"), OpenHow::ListRun);
+        TChildWin1 *other = frame.OpenWebPage(page("/b.html"));
+        QCOMPARE(frame.browserWindows(), QList<TChildWin1 *>({run, other}));
+        QCOMPARE(run->Tag, TChildWin1::ListRunTag);
+        QCOMPARE(other->Tag, 0);
     }
 
     void refreshReloadsTheWindowsOwnPage()
@@ -333,8 +334,9 @@ private slots:
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
         TChildWin1 *a = frame.browserWindows().at(0);
-        // The last page completed elsewhere is B; A's Refresh must still load A.
-        f.settings.CurrentURL = page("/b.html");
+        // The active window is B; A's Refresh must still load A.
+        frame.workspace()->showWindow(frame.browserWindows().at(1));
+        QCOMPARE(frame.currentPage().address, page("/b.html"));
         const int requestsOfA = m_server.requests().count(QStringLiteral("/a.html"));
         const int requestsOfB = m_server.requests().count(QStringLiteral("/b.html"));
         QSignalSpy done(a->control(), &BrowserControl::documentComplete);

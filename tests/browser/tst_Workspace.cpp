@@ -72,7 +72,7 @@ class TestWorkspace : public QObject
 
         Setup()
         {
-            frame.onOpen = [this](const QString &url) { workspace.OpenWebPage(url); };
+            frame.onOpen = [this](const QString &url, OpenHow how) { return workspace.OpenWebPage(url, how); };
             workspace.resize(900, 700);
             workspace.show();
             // As the frame is once it is up: messages are shown at once.
@@ -505,7 +505,7 @@ private slots:
         QVERIFY(s.exposed);
         TChildWin1 *first = s.open(QStringLiteral("http://first.example/"), QStringLiteral("First"));
         // Replacing the active window: a refused address leaves it where it is.
-        s.settings.OpenInNewWindow = false;
+        s.workspace.setOpensInNewWindow(false);
         s.workspace.OpenWebPage(address);
         QCOMPARE(s.workspace.browserWindows().size(), 1);
         QCOMPARE(s.workspace.browserWindows().constFirst() == first, !opens);
@@ -877,12 +877,11 @@ private slots:
     void listRunMarkGoesToTheNextWindowOnly()
     {
         Setup s;
-        s.settings.ListRunWindow = true;
-        TChildWin1 *marked = s.open(QStringLiteral("http://a.example/"));
+        TChildWin1 *marked = s.workspace.OpenWebPage(QStringLiteral("http://a.example/"), OpenHow::ListRun);
         TChildWin1 *plain = s.open(QStringLiteral("http://b.example/"));
+        QCOMPARE(s.workspace.browserWindows(), QList<TChildWin1 *>({marked, plain}));
         QCOMPARE(marked->Tag, TChildWin1::ListRunTag);
         QCOMPARE(plain->Tag, 0);
-        QVERIFY(!s.settings.ListRunWindow);
     }
 };
 

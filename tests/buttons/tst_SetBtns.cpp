@@ -184,7 +184,7 @@ private slots:
         const std::unique_ptr<QMimeData> drag = dragOf(s.webPages.TileList1, {s.workspace.tiles()->index(1, 0)});
         s.workspace.closeWindow(gone);
         QTRY_COMPARE(s.workspace.browserWindows().size(), 1);
-        s.settings.CurrentURL = QStringLiteral("http://current.example/");
+        s.frame.shown.address = QStringLiteral("http://current.example/");
 
         QVERIFY(dropOn(s.dialog.Edit(2), drag.get()));
         QCOMPARE(s.frame.shownByCaption, QStringList{QStringLiteral("Gone")});

@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 #include "browser/TChildWin1.h"
 #include "help/MonthCalendar.h"
+#include "help/HelpDesk.h"
 #include "help/TAbout1.h"
 
 #include <QAction>
@@ -84,7 +85,7 @@ private slots:
         TKavimo1 &frame = f.start();
         TAbout1 *about = aboutOf(frame);
         QTest::mouseClick(about->HelpBtn, Qt::LeftButton);
-        QCOMPARE(f.settings.HelpPagePath, f.folder() + QStringLiteral("/Help/about_kavimo.htm"));
+        QCOMPARE(frame.helpDesk()->pagePath(), f.folder() + QStringLiteral("/Help/about_kavimo.htm"));
         QTest::mouseClick(about->Label2, Qt::LeftButton);
         QCOMPARE(frame.browserWindows().size(), 2);
         QCOMPARE(frame.browserWindows().constLast()->windowTitle(), about->makerSite());

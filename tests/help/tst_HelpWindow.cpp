@@ -175,8 +175,8 @@ private slots:
             QTest::mouseClick(helpOf(frame)->THomeBtn, Qt::LeftButton);
         }
         QVERIFY(showsPage(frame, titleOf(page)));
-        QCOMPARE(program.f.settings.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
-        QVERIFY(program.f.settings.HelpWindowOpen);
+        QCOMPARE(frame.helpDesk()->pagePath(), program.f.folder() + QStringLiteral("/Help/") + page);
+        QVERIFY(helpOf(frame) && helpOf(frame)->isVisible());
         // The caption names the topic, not a path of the machine.
         QTRY_COMPARE(helpOf(frame)->windowTitle(), QStringLiteral("Help with ") + titleOf(page));
     }
@@ -202,7 +202,7 @@ private slots:
             QTest::mouseClick(help->ListBox1->viewport(), Qt::LeftButton, {}, place.center());
             QTest::mouseDClick(help->ListBox1->viewport(), Qt::LeftButton, {}, place.center());
             QVERIFY2(showsPage(frame, titleOf(page)), qPrintable(page));
-            QCOMPARE(program.f.settings.HelpPagePath, program.f.folder() + QStringLiteral("/Help/") + page);
+            QCOMPARE(frame.helpDesk()->pagePath(), program.f.folder() + QStringLiteral("/Help/") + page);
             QTRY_COMPARE(help->windowTitle(), QStringLiteral("Help with ") + titleOf(page));
         }
         QTest::mouseClick(help->TFindBtn, Qt::LeftButton);
@@ -404,7 +404,7 @@ private slots:
         help->move(70, 80);
         help->resize(610, 420);
         help->close();
-        QVERIFY(!G.HelpWindowOpen);
+        QVERIFY(!help->isVisible());
         QCOMPARE(QRect(G.HelpWindowLeft, G.HelpWindowTop, G.HelpWindowWidth, G.HelpWindowHeight), QRect(70, 80, 610, 420));
         QTRY_VERIFY(!helpOf(*program.frame));
         program.frame->ShowHelpPage(QStringLiteral("Index.htm"));

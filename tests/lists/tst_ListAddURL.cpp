@@ -33,15 +33,12 @@ class TestListAddURL : public QObject
 
         Setup()
         {
-            // As the program does: a change of the lists is kept for writing.
-            QObject::connect(&store, &ListStore::changed, [this] { settings.ListsChanged = true; });
             store.addList(QStringLiteral("News"), QStringLiteral("Daily papers"), QString());
             store.addList(QStringLiteral("Dash-Board"), QStringLiteral("Screens"), QString());
             store.addList(QStringLiteral("Dash-Cam"), QStringLiteral("Roads"), QString());
             store.addPage(0, QStringLiteral("http://news.example/"));
             store.addPage(2, QStringLiteral("http://cam.example/"));
             QVERIFY(store.SaveWebPageLists());
-            settings.ListsChanged = false;
 
             const QString home = favorites.favoritesFolder();
             ShortcutFile::write(home + QLatin1String("/A.url"), QStringLiteral("http://a.example/"));
@@ -136,7 +133,7 @@ private slots:
 
         // Dropping is only a working copy: the list changes on Save.
         QCOMPARE(s.store.lists().at(0).pages, QStringList{QStringLiteral("http://news.example/")});
-        QVERIFY(!s.settings.ListsChanged);
+        QVERIFY(!s.store.isModified());
     }
 
     void onlyFavoritesAreTaken()
@@ -176,11 +173,11 @@ private slots:
         QTest::mouseClick(s.dialog.OKBtn1, Qt::LeftButton);
         QCOMPARE(s.store.lists().at(2).pages, (QStringList{QStringLiteral("http://cam.example/"), QStringLiteral("http://a.example/")}));
         QVERIFY(s.dialog.isVisible()); // Save leaves the dialog open
-        QVERIFY(s.settings.ListsChanged);
+        QVERIFY(s.store.isModified());
 
         QTest::mouseClick(s.dialog.CancelBtn, Qt::LeftButton);
         QVERIFY(!s.dialog.isVisible());
-        QVERIFY(!s.settings.ListsChanged);
+        QVERIFY(!s.store.isModified());
         QVERIFY(LineFile::read(s.dir.filePath(QStringLiteral("WebPageListDtl.Ini"))).contains(QStringLiteral("Dash-Cam|@|http://a.example/")));
 
         // An empty page box leaves the list without pages.

@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(s.collect->OKBtn1->text(), QStringLiteral("OK"));
         QVERIFY(!s.collect->Label2->isVisible());
         QCOMPARE(s.collect->CMBLIST->currentText(), QStringLiteral("News - Daily papers"));
-        QVERIFY(!s.f.settings.AutoCollect);
+        QVERIFY(!s.collect->isCollecting());
         s.visit(QStringLiteral("http://not.collected/"));
         QVERIFY(s.collect->CollectedPages.isEmpty());
     }
@@ -79,7 +79,7 @@ private slots:
         Setup s;
         s.choose(1);
         s.collect->OKBtn1->click();
-        QVERIFY(s.f.settings.AutoCollect);
+        QVERIFY(s.collect->isCollecting());
         QCOMPARE(s.collect->OKBtn1->text(), QStringLiteral("Stop"));
         QVERIFY(s.collect->Label2->isVisible());
         for (const char *page : {"http://a.example/", "HTTP://A.example/", "http://b.example/", "http://a.example/"})
@@ -90,11 +90,11 @@ private slots:
         QVERIFY(s.pages(1).isEmpty()); // nothing is saved before the stop
 
         s.collect->OKBtn1->click();
-        QVERIFY(!s.f.settings.AutoCollect);
+        QVERIFY(!s.collect->isCollecting());
         QCOMPARE(s.collect->OKBtn1->text(), QStringLiteral("Run"));
         QVERIFY(!s.collect->Label2->isVisible());
         QCOMPARE(s.pages(1), (QStringList{"http://a.example/", "http://b.example/"}));
-        QVERIFY(s.f.settings.ListsChanged);
+        QVERIFY(s.store().isModified());
 
         // Started and stopped again without a new choice: the earlier pages stay.
         s.collect->OKBtn1->click();
@@ -130,7 +130,7 @@ private slots:
         s.visit(QStringLiteral("http://a.example/"));
         s.choose(1);
         QVERIFY(s.collect->CollectedPages.isEmpty());
-        QVERIFY(s.f.settings.AutoCollect);
+        QVERIFY(s.collect->isCollecting());
         s.visit(QStringLiteral("http://b.example/"));
         s.collect->OKBtn1->click();
         QCOMPARE(s.pages(1), QStringList{QStringLiteral("http://b.example/")});

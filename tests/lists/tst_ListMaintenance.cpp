@@ -189,11 +189,10 @@ private slots:
         QCOMPARE(treeOf(*s.store), Stored);
 
         QSignalSpy reloaded(s.store.get(), &ListStore::reloaded);
-        s.settings.ListsChanged = true;
         s.dialog->close();
         QCOMPARE(reloaded.size(), 1);
         QCOMPARE(treeOf(*s.store), tree);
-        QVERIFY(!s.settings.ListsChanged);
+        QVERIFY(!s.store->isModified());
         QCOMPARE(readBytes(s.file("WebPageList.Ini")), listFile);
 
         ListStore again(s.dir.path());
@@ -220,12 +219,12 @@ private slots:
     {
         Setup s;
         QVERIFY(s.store->addPage(0, QStringLiteral("http://added.example/")));
-        s.settings.ListsChanged = true;
+        QVERIFY(s.store->isModified());
         QSignalSpy reloaded(s.store.get(), &ListStore::reloaded);
         s.dialog->TNextBtnClick();
         s.dialog->close();
         QCOMPARE(reloaded.size(), 0);
-        QVERIFY(s.settings.ListsChanged);
+        QVERIFY(s.store->isModified());
         QCOMPARE(readBytes(s.file("WebPageListDtl.Ini")), Details);
         QCOMPARE(s.store->lists().at(0).pages.size(), 4);
     }

@@ -62,7 +62,7 @@ class TestListRun : public QObject
             store = std::make_unique<ListStore>(dir.path());
             store->LoadWebPageLists();
             workspace = std::make_unique<Workspace>(frame, settings, prompter, [] { return new FakeBrowserControl; });
-            frame.onOpen = [this](const QString &url) { workspace->OpenWebPage(url); };
+            frame.onOpen = [this](const QString &url, OpenHow how) { return workspace->OpenWebPage(url, how); };
             frame.windows = [this] { return workspace->browserWindows(); };
             workspace->resize(900, 700);
             workspace->show();
@@ -75,7 +75,7 @@ class TestListRun : public QObject
         // or not, and starts the run.
         void start(const QString &list, bool newWindow, bool repeat)
         {
-            settings.CurrentList = list;
+            store->setCurrentList(list);
             run->show();
             run->CHKNEWIN->setChecked(newWindow);
             run->CHKCONTRUN->setChecked(repeat);
@@ -106,7 +106,7 @@ class TestListRun : public QObject
             QCoreApplication::processEvents(); // closed windows go
             return frame.opened.size() > before ? frame.opened.constLast() : QStringLiteral("-");
         }
-        bool running() const { return settings.ListRunning; }
+        bool running() const { return run->isRunning(); }
     };
 
 private slots:
@@ -231,11 +231,11 @@ private slots:
         for (const char *page : {"http://a.example/", "http://b.example/", "http://c.example/"}) {
             s.tick();
             QCOMPARE(s.captions(), QStringList{QLatin1String(page)});
-            QCOMPARE(s.settings.PendingURL, QLatin1String(page));
+            QCOMPARE(s.workspace->browserWindows().constLast()->Tag, TChildWin1::ListRunTag);
         }
         // The window that is not the run's stays.
         QCOMPARE(s.workspace->browserWindows().size(), 2);
-        QVERIFY(!s.settings.ListRunWindow);
+        QCOMPARE(s.workspace->browserWindows().constFirst()->Tag, 0);
     }
 
     void aWindowPerPage_data()
@@ -341,7 +341,7 @@ private slots:
         QFETCH(QString, currentList);
         QFETCH(int, entry);
         Setup s;
-        s.settings.CurrentList = currentList;
+        s.store->setCurrentList(currentList);
         s.run->show();
         QCOMPARE(s.run->CMBLIST->currentIndex(), entry);
         QCOMPARE(s.run->CMBLIST->currentText(), s.store->title(entry));
@@ -357,7 +357,7 @@ private slots:
         QVERIFY(!s.run->isVisible());
         QCOMPARE(s.tick(), QStringLiteral("http://y.example/"));
         // Reopened, it shows the list that runs, whatever the current list is.
-        s.settings.CurrentList = QStringLiteral("Three");
+        s.store->setCurrentList(QStringLiteral("Three"));
         s.run->show();
         QCOMPARE(s.run->CMBLIST->currentIndex(), 1);
         QCOMPARE(s.run->OKBtn1->text(), QStringLiteral("Stop"));

@@ -86,7 +86,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(markedTitles(frame), QStringList{titleOf(shown)}, LoadTimeout);
             QCOMPARE(frame.browserWindows().size(), 1);
         }
-        QVERIFY(f.settings.ListRunning);
+        QVERIFY(run->isRunning());
     }
 
     // A window per page, but no more windows than the list has pages, pass after pass.
@@ -127,7 +127,7 @@ private slots:
         lists->TDeleteBtnClick();
         lists->close();
         run->Timer1Timer();
-        QVERIFY(!f.settings.ListRunning);
+        QVERIFY(!run->isRunning());
         QCOMPARE(frame.browserWindows().size(), 1);
         QCOMPARE(markedTitles(frame), QStringList{titleOf(0)});
         run->Timer1Timer();

@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(s.prompter.informations, QStringList{QStringLiteral("Click a list on the Lists page first, then export it.")});
         QVERIFY(s.prompter.suggestedPaths.isEmpty());
 
-        s.settings.CurrentList = QStringLiteral("News");
+        s.store->setCurrentList(QStringLiteral("News"));
         s.frame.action(QStringLiteral("ExportList1"))->trigger();
         QVERIFY(s.prompter.suggestedPaths.constLast().endsWith(QStringLiteral("/News.html")));
         BookmarkFile::Contents read = BookmarkFile::read(s.dir.filePath(QStringLiteral("out.html")));

@@ -91,9 +91,9 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, currentList);
         Setup s;
-        s.settings.CurrentList = QStringLiteral("News");
+        s.store->setCurrentList(QStringLiteral("News"));
         s.page->TileList2Click(s.tile(row));
-        QCOMPARE(s.settings.CurrentList, currentList);
+        QCOMPARE(s.store->currentList(), currentList);
         QCOMPARE(s.page->OpenListIndex, row);
         QCOMPARE(s.store->FindListTile(currentList.toUpper()), row);
         QCOMPARE(s.page->ListsLabel->text(), s.tile(row).data().toString());
@@ -101,7 +101,7 @@ private slots:
         // A click on a page changes neither.
         s.page->TileList2DblClick(s.tile(0));
         s.page->TileList2Click(s.tile(1));
-        QCOMPARE(s.settings.CurrentList, currentList);
+        QCOMPARE(s.store->currentList(), currentList);
         QCOMPARE(s.page->OpenListIndex, 0);
     }
 
@@ -195,8 +195,8 @@ private slots:
         QFETCH(QString, currentURL);
         QFETCH(QStringList, pages);
         Setup s;
-        s.settings.CurrentList = currentList;
-        s.settings.CurrentURL = currentURL;
+        s.store->setCurrentList(currentList);
+        s.frame.shown.address = currentURL;
         QAction *add = s.frame.action(QStringLiteral("TAddListBtn"));
         QVERIFY(add->isEnabled());
         add->trigger();
@@ -210,8 +210,8 @@ private slots:
     void addWithNoListsOnlyShowsThePage()
     {
         Setup s{QByteArray(), QByteArray()};
-        s.settings.CurrentList = QStringLiteral("News");
-        s.settings.CurrentURL = QStringLiteral("http://new.example/");
+        s.store->setCurrentList(QStringLiteral("News"));
+        s.frame.shown.address = QStringLiteral("http://new.example/");
         s.frame.action(QStringLiteral("TAddListBtn"))->trigger();
         QCOMPARE(s.pager.currentWidget(), s.page);
         QVERIFY(s.store->lists().isEmpty());
@@ -256,8 +256,8 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->TileList2->objectName(), QStringLiteral("TileList2"));
         QCOMPARE(page->TileList2->model()->rowCount(), 3);
-        QCOMPARE(f.settings.CurrentList, QStringLiteral("News"));
-        QVERIFY(!f.settings.ListsChanged);
+        QCOMPARE(f.program().context().lists.currentList(), QStringLiteral("News"));
+        QVERIFY(!f.program().context().lists.isModified());
         for (const char *command : {"TAddListBtn", "CreateList1", "RunList1", "AutoCollect1"})
             QVERIFY2(frame.action(QLatin1String(command))->isEnabled(), command);
 
@@ -265,7 +265,7 @@ private slots:
         qobject_cast<FakeBrowserControl *>(frame.browserWindows().constLast()->control())
             ->load(QStringLiteral("Surfed"), QStringLiteral("http://surfed.example/"));
         frame.action(QStringLiteral("TAddListBtn"))->trigger();
-        QVERIFY(f.settings.ListsChanged);
+        QVERIFY(f.program().context().lists.isModified());
         QCOMPARE(frame.AdvOfficePager1->currentWidget(), page);
 
         frame.close();
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(page->model()->moveRow({}, 2, {}, 0));
         QCOMPARE(rowsOf(*page->model()),
                  (QStringList{"http://third.example/", "http://news.example/", "http://paper.example/"}));
-        QVERIFY(f.settings.ListsChanged);
+        QVERIFY(f.program().context().lists.isModified());
 
         frame.webPagesPage()->PopupMenu1->findChild<QAction *>(QStringLiteral("Back1"))->trigger();
         QCOMPARE(page->model()->openedList(), -1);

@@ -87,7 +87,7 @@ private slots:
         QDir(m_dir.path()).removeRecursively();
         QVERIFY(QDir().mkpath(m_dir.path()));
         m_paths = std::make_unique<ProgramPaths>(m_dir.path());
-        m_settings = Settings();
+        static_cast<KeptSettings &>(m_settings) = KeptSettings();
         m_settings.SetDefaultColors();
         m_prompter = ScriptedPrompter();
         m_frame.helpPages.clear();

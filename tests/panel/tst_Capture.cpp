@@ -128,7 +128,6 @@ private slots:
             QCOMPARE(frame.AdvOfficePager1->currentWidget(), frame.thumbnailsPage());
             QCOMPARE(model->index(0).data().toString(), QStringLiteral("Block Page"));
             QVERIFY(model->index(0).data(Qt::DecorationRole).isValid());
-            QVERIFY(f.settings.ThumbnailsChanged);
             QCOMPARE(entriesOf(folder.filePath(QStringLiteral("Temp"))), QStringList());
             QCOMPARE(f.prompter.errors, QStringList());
 

@@ -74,8 +74,7 @@ class TestFavoritesPage : public QObject
 
         void setCurrentPage(const QString &title, const QString &address)
         {
-            settings.CurrentTitle = title;
-            settings.CurrentURL = address;
+            frame.shown = {title, address};
         }
 
         void addFavorite() { frame.action(QStringLiteral("TAddFavBtn"))->trigger(); }

@@ -109,7 +109,7 @@ private slots:
         WebPagesPage *tiles = frame.webPagesPage();
         tiles->TileList1Click(tiles->TileList1->model()->index(0, 0));
         QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().constFirst());
-        QCOMPARE(f.settings.CurrentURL, page("/a.html"));
+        QCOMPARE(f.frame().currentPage().address, page("/a.html"));
     }
 };
 

@@ -222,16 +222,6 @@ private slots:
         QCOMPARE(s.frame.opened, QStringList({"http://pages.example/Two", "http://pages.example/Two"}));
     }
 
-    void aClickOnThePageAcknowledgesACapture()
-    {
-        Setup s;
-        const qint64 one = s.add(QStringLiteral("One"));
-        s.page.LoadThumbnails();
-        s.settings.ThumbnailsChanged = true;
-        QTest::mouseClick(s.page.ImageEnMView1->viewport(), Qt::LeftButton, {}, s.cellOf(one).center());
-        QVERIFY(!s.settings.ThumbnailsChanged);
-        QCOMPARE(s.names(), QStringList{"One"});
-    }
 
     void theCommandsOnAPictureWaitForOneToBeSelected()
     {
@@ -372,7 +362,7 @@ private slots:
         control->title = title;
         control->address = QStringLiteral("http://pages.example/captured");
         control->shown = pagePicture(QSize(640, 480));
-        TChildWin1 window(s.frame, s.settings, s.prompter, control);
+        TChildWin1 window(s.frame, s.settings, s.prompter, control, QString(), false);
         QSignalSpy wanted(&s.page, &ThumbnailsPage::showRequested);
 
         s.page.CapturePage(&window);
@@ -409,7 +399,7 @@ private slots:
         control->title = QStringLiteral("Sharp");
         control->shown = pagePicture(QSize(800, 600));
         control->shown.setDevicePixelRatio(2);
-        TChildWin1 window(s.frame, s.settings, s.prompter, control);
+        TChildWin1 window(s.frame, s.settings, s.prompter, control, QString(), false);
         s.page.CapturePage(&window);
         s.page.ViewWebPageThumbnailasPicture1->trigger();
         const QPixmap shown = s.page.WebPict1()->ImageEnDBView1->pixmap();
@@ -423,7 +413,7 @@ private slots:
         s.page.LoadThumbnails();
         auto *control = new FakeBrowserControl;
         control->title = QStringLiteral("Nothing shown");
-        TChildWin1 window(s.frame, s.settings, s.prompter, control);
+        TChildWin1 window(s.frame, s.settings, s.prompter, control, QString(), false);
         s.page.CapturePage(&window);
         QCOMPARE(s.prompter.errors.size(), 1);
         QCOMPARE(s.page.model()->rowCount(), 0);

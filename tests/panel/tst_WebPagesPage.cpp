@@ -72,7 +72,6 @@ private slots:
 
         QTest::mouseClick(s.page.TileList1->viewport(), Qt::LeftButton, {}, s.page.TileList1->visualRect(s.tile(1)).center());
         QCOMPARE(s.workspace.activeBrowserWindow(), second);
-        QCOMPARE(s.settings.CurrentURL, QStringLiteral("http://two.example/"));
         QCOMPARE(s.page.TileList1->currentIndex().row(), 1);
 
         s.page.TileList1Click(s.tile(0));

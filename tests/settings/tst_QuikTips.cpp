@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 #include "TestRegistry.h"
 #include "common/LineFile.h"
+#include "help/HelpDesk.h"
 #include "settings/TQuikTips1.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ private slots:
         QTest::mouseClick(tips->OKBtn1, Qt::LeftButton);
         QCOMPARE(tips->Memo1->toPlainText(), QStringLiteral("\n\nFirst\n\n\nSecond\n\n\n"));
         QTest::mouseClick(tips->HelpBtn, Qt::LeftButton);
-        QCOMPARE(f.settings.HelpPagePath, f.folder() + QStringLiteral("/Help/Index.htm"));
+        QCOMPARE(frame.helpDesk()->pagePath(), f.folder() + QStringLiteral("/Help/Index.htm"));
         QTest::mouseClick(tips->CancelBtn, Qt::LeftButton);
         QVERIFY(!tips->isVisible());
     }

@@ -9,6 +9,7 @@
 #include "browser/TChildWin1.h"
 #include "browser/WindowToolbar.h"
 #include "browser/Workspace.h"
+#include "help/HelpDesk.h"
 #include "settings/TQuikTips1.h"
 #include "settings/TSetConf1.h"
 #include "common/LineFile.h"
@@ -162,7 +163,7 @@ private slots:
         QVERIFY(dialog);
         QCOMPARE(dialog->PageControl1->currentWidget(), colours ? dialog->ColorsPage : dialog->OptionsPage);
         QCOMPARE(dialog->isModal(), modal);
-        QCOMPARE(f.settings.SettingsPage, colours ? QStringLiteral("C") : QStringLiteral("O"));
+        QCOMPARE(dialog->page(), colours ? QStringLiteral("C") : QStringLiteral("O"));
     }
 
     void okKeepsTheOptions()
@@ -377,7 +378,7 @@ private slots:
         TSetConf1 *dialog = open(frame, "SetOptions1");
         dialog->PageControl1->setCurrentIndex(page);
         QTest::mouseClick(dialog->HelpBtn, Qt::LeftButton);
-        QCOMPARE(f.settings.HelpPagePath, f.folder() + QStringLiteral("/Help/") + help);
+        QCOMPARE(frame.helpDesk()->pagePath(), f.folder() + QStringLiteral("/Help/") + help);
     }
 
     void editMenuActsOnTheWholeField()

@@ -24,7 +24,7 @@ struct ComponentFixture
     ComponentFixture()
     {
         settings.ProgramFolder = dir.path();
-        frame.onOpen = [this](const QString &url) { workspace.OpenWebPage(url); };
+        frame.onOpen = [this](const QString &url, OpenHow how) { return workspace.OpenWebPage(url, how); };
         frame.windows = [this] { return workspace.browserWindows(); };
         workspace.resize(800, 600);
         workspace.show();

@@ -18,15 +18,17 @@ public:
     QString homePage;        // what setHomePage was last given
     int colourSchemes = 0;   // calls of ApplyColourScheme
     int buttonLoads = 0;     // calls of LoadWebButtons
-    std::function<void(const QString &)> onOpen; // also called for each OpenWebPage
+    ShownPage shown;         // what currentPage answers
+    // Also called for each OpenWebPage; what it returns is the window opened.
+    std::function<TChildWin1 *(const QString &, OpenHow)> onOpen;
     std::function<QList<TChildWin1 *>()> windows;
 
-    void OpenWebPage(const QString &URL) override
+    TChildWin1 *OpenWebPage(const QString &URL, OpenHow how = OpenHow::AsSwitched) override
     {
         opened << URL;
-        if (onOpen)
-            onOpen(URL);
+        return onOpen ? onOpen(URL, how) : nullptr;
     }
+    ShownPage currentPage() const override { return shown; }
     void setHomePage(const QString &address) override { homePage = address; }
     bool ShowWindowByCaption(const QString &Text) override
     {

@@ -31,6 +31,12 @@ const QList<HistoryDay> &HistoryStore::days() const
     return m_days;
 }
 
+HistoryStore::HistoryStore(QObject *parent)
+    : QObject(parent)
+{
+    connect(this, &HistoryStore::changed, this, [this] { m_modified = true; });
+}
+
 bool HistoryStore::LoadHistory(const QString &path)
 {
     m_file = KeptFile(path);
@@ -70,12 +76,13 @@ bool HistoryStore::LoadHistory(const QString &path)
     m_days = std::move(days);
     m_today = -1;
     m_headerlessFirstDay = headerless;
+    m_modified = false;
     if (m_observer)
         m_observer->historyReset();
     return true;
 }
 
-bool HistoryStore::SaveHistory(const QString &path, QString *error) const
+bool HistoryStore::SaveHistory(const QString &path, QString *error)
 {
     qsizetype count = m_days.size();
     for (const HistoryDay &day : m_days)
@@ -90,7 +97,10 @@ bool HistoryStore::SaveHistory(const QString &path, QString *error) const
             lines.append(pageLine(page));
     }
     // Rewritten from the part that was read, the file would lose the rest.
-    return m_file.writeTo(path, lines, error);
+    if (!m_file.writeTo(path, lines, error))
+        return false;
+    m_modified = false;
+    return true;
 }
 
 bool HistoryStore::readInPart() const

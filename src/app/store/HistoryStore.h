@@ -23,7 +23,7 @@ class HistoryStore : public QObject
     Q_OBJECT
 
 public:
-    explicit HistoryStore(QObject *parent = nullptr) : QObject(parent) {}
+    explicit HistoryStore(QObject *parent = nullptr);
 
     // Told before and after every change, so that a model can follow.
     class Observer
@@ -51,9 +51,11 @@ public:
     // written with one blank in front, so that it reads back as a page (with that
     // blank). The file that LoadHistory read only in part, or found but could not
     // read, is never rewritten.
-    bool SaveHistory(const QString &path, QString *error = nullptr) const;
+    bool SaveHistory(const QString &path, QString *error = nullptr);
     // True when the last LoadHistory read only part of its file.
     bool readInPart() const;
+    // True when the history changed since it was last loaded or saved.
+    bool isModified() const { return m_modified; }
 
     // The absolute index of the first day whose upper-cased text equals dateText, or -1.
     int FindHistoryDay(const QString &dateText) const;
@@ -101,4 +103,5 @@ private:
     // rewritten.
     KeptFile m_file;
     Observer *m_observer = nullptr;
+    bool m_modified = false;
 };

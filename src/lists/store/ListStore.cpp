@@ -72,6 +72,7 @@ ListStore::ListStore(const QString &programFolder, QObject *parent)
     , m_listFile(programFolder + ListFileName)
     , m_detailFile(programFolder + DetailFileName)
 {
+    connect(this, &ListStore::changed, this, [this] { m_modified = true; });
 }
 
 const QList<WebPageList> &ListStore::lists() const
@@ -150,6 +151,7 @@ bool ListStore::LoadWebPageLists()
     emit aboutToReload();
     m_lists = std::move(lists);
     m_listFileOutOfDate = false;
+    m_modified = false;
     emit reloaded();
     return found;
 }
@@ -220,14 +222,18 @@ int ListStore::findList(const QString &name) const
 
 bool ListStore::SaveWebPageListDetails(QString *error)
 {
-    if (!mayBeSaved(error) || (m_listFileOutOfDate && !writeListFile(error)))
+    if (!mayBeSaved(error) || (m_listFileOutOfDate && !writeListFile(error)) || !writeDetailFile(error))
         return false;
-    return writeDetailFile(error);
+    m_modified = false;
+    return true;
 }
 
 bool ListStore::SaveWebPageLists(QString *error)
 {
-    return mayBeSaved(error) && writeListFile(error) && writeDetailFile(error);
+    if (!mayBeSaved(error) || !writeListFile(error) || !writeDetailFile(error))
+        return false;
+    m_modified = false;
+    return true;
 }
 
 bool ListStore::mayBeSaved(QString *error) const

@@ -51,6 +51,14 @@ public:
 
     const QList<WebPageList> &lists() const;
 
+    // True when the lists changed since they were last loaded or saved whole.
+    bool isModified() const { return m_modified; }
+
+    // The list name the user chose last on the Lists page (the first list's at start):
+    // the one its add button adds to and the run dialog starts from.
+    QString currentList() const { return m_currentList; }
+    void setCurrentList(const QString &listName) { m_currentList = listName; }
+
     // The list name of a title: the text before its first "-" less the one character in
     // front of it (the blank of " - "); the whole title when it holds no "-".
     static QString listNameOf(const QString &title);
@@ -163,6 +171,8 @@ private:
     KeptFile m_detailFile;
     QList<WebPageList> m_lists;
     bool m_listFileOutOfDate = false;
+    bool m_modified = false;
+    QString m_currentList;
     // The icon table: each path met, with the index its picture got (-1: none).
     QHash<QString, int> m_iconIndexes;
     QList<QImage> m_icons;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <variant>
 
-const QString Settings::DefaultSearchPage = QStringLiteral("https://duckduckgo.com/");
+const QString KeptSettings::DefaultSearchPage = QStringLiteral("https://duckduckgo.com/");
 
 namespace {
 
@@ -137,17 +137,17 @@ auto optionLines(G &g, F &frame)
 constexpr int FirstFlagLine = 31;
 
 // Colors.Ini, line by line.
-constexpr std::array<TColor Settings::*, 25> ColorLines = {
-    &Settings::MainWindowColor, &Settings::MainWindowColorTo, &Settings::MainWindowTextColor,
-    &Settings::ToolbarColor, &Settings::ToolbarColorTo, &Settings::ToolbarTextColor,
-    &Settings::ListBoxColor, &Settings::ListBoxTextColor,
-    &Settings::EntryFieldColor, &Settings::EntryFieldTextColor,
-    &Settings::DisplayFieldColor, &Settings::DisplayFieldTextColor,
-    &Settings::SelectionColor, &Settings::SelectionColorTo, &Settings::SelectionTextColor,
-    &Settings::QuickTipsColor, &Settings::QuickTipsColorTo, &Settings::QuickTipsTextColor,
-    &Settings::ButtonColor, &Settings::ButtonColorTo, &Settings::ButtonTextColor,
-    &Settings::ThumbnailColor, &Settings::ThumbnailTextColor,
-    &Settings::ThumbnailSelectedColor, &Settings::ThumbnailSelectedTextColor,
+constexpr std::array<TColor KeptSettings::*, 25> ColorLines = {
+    &KeptSettings::MainWindowColor, &KeptSettings::MainWindowColorTo, &KeptSettings::MainWindowTextColor,
+    &KeptSettings::ToolbarColor, &KeptSettings::ToolbarColorTo, &KeptSettings::ToolbarTextColor,
+    &KeptSettings::ListBoxColor, &KeptSettings::ListBoxTextColor,
+    &KeptSettings::EntryFieldColor, &KeptSettings::EntryFieldTextColor,
+    &KeptSettings::DisplayFieldColor, &KeptSettings::DisplayFieldTextColor,
+    &KeptSettings::SelectionColor, &KeptSettings::SelectionColorTo, &KeptSettings::SelectionTextColor,
+    &KeptSettings::QuickTipsColor, &KeptSettings::QuickTipsColorTo, &KeptSettings::QuickTipsTextColor,
+    &KeptSettings::ButtonColor, &KeptSettings::ButtonColorTo, &KeptSettings::ButtonTextColor,
+    &KeptSettings::ThumbnailColor, &KeptSettings::ThumbnailTextColor,
+    &KeptSettings::ThumbnailSelectedColor, &KeptSettings::ThumbnailSelectedTextColor,
 };
 
 QString colorsPath(const Settings &g)
@@ -208,12 +208,92 @@ QString pageFromStored(const QString &line, const QStringList &folders)
 
 } // namespace
 
-QString Settings::RealText(double value)
+const QString Settings::OwnOptionsFile = QStringLiteral("Kavimo.ini");
+
+Settings::Settings(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString Settings::option(const QString &key, const QString &fallback) const
+{
+    return m_own.value(key, fallback);
+}
+
+int Settings::intOption(const QString &key, int fallback) const
+{
+    bool ok = false;
+    const int value = m_own.value(key).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool Settings::boolOption(const QString &key, bool fallback) const
+{
+    const QString value = m_own.value(key).trimmed();
+    if (value == QLatin1String("1"))
+        return true;
+    if (value == QLatin1String("0"))
+        return false;
+    return fallback;
+}
+
+void Settings::setOption(const QString &key, const QString &value)
+{
+    // Keys and values are single lines of the file; a key holds no "=".
+    Q_ASSERT(!key.contains(QLatin1Char('=')) && !key.contains(QLatin1Char('\n')));
+    QString line = value;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (m_own.value(key) == line && m_own.contains(key))
+        return;
+    m_own.insert(key, line);
+    m_ownModified = true;
+    emit changed();
+}
+
+void Settings::setOption(const QString &key, int value)
+{
+    setOption(key, QString::number(value));
+}
+
+void Settings::setOption(const QString &key, bool value)
+{
+    setOption(key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool Settings::LoadOwnOptions()
+{
+    m_ownFile = KeptFile(ProgramFolder + QLatin1Char('/') + OwnOptionsFile);
+    m_own.clear();
+    m_ownModified = false;
+    bool ok = false;
+    const QStringList lines = m_ownFile.read(&ok);
+    for (const QString &line : lines) {
+        const qsizetype at = line.indexOf(QLatin1Char('='));
+        if (at > 0)
+            m_own.insert(line.left(at).trimmed(), line.mid(at + 1));
+    }
+    return m_ownFile.notWhole().isEmpty();
+}
+
+bool Settings::SaveOwnOptions(QString *error)
+{
+    if (!m_ownModified)
+        return true;
+    QStringList lines;
+    for (auto it = m_own.cbegin(); it != m_own.cend(); ++it)
+        lines << it.key() + QLatin1Char('=') + it.value();
+    if (!m_ownFile.writeTo(ProgramFolder + QLatin1Char('/') + OwnOptionsFile, lines, error))
+        return false;
+    m_ownModified = false;
+    return true;
+}
+
+QString KeptSettings::RealText(double value)
 {
     return formatReal(value);
 }
 
-void Settings::SetDefaultColors()
+void KeptSettings::SetDefaultColors()
 {
     constexpr TColor SystemWindow = TColor(0xFF000005);
     constexpr TColor SystemWindowText = TColor(0xFF000008);
@@ -251,7 +331,7 @@ void Settings::SetDefaultColors()
     ThumbnailSelectedTextColor = Navy;
 }
 
-void Settings::SetDefaultOptions()
+void KeptSettings::SetDefaultOptions()
 {
     BoldText = false;
     FavoritesGridLines = false;

@@ -3,6 +3,8 @@
 #include "common/KeptFile.h"
 
 #include <QChar>
+#include <QMap>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,12 +22,10 @@ struct SavedPlacement
     qint32 SavedWidth = 0;
 };
 
-// The one settings object: colours, options and the fields through which windows meet.
-// Windows read and write its fields directly. The program creates exactly one and
-// passes it to whoever needs it.
-class Settings
+// What Options.INI and Colors.Ini keep: plain values, copied freely (a dialog edits a
+// copy; the colour scheme keeps the defaults in one).
+struct KeptSettings
 {
-public:
     // Colours (Colors.Ini)
     TColor MainWindowColor = 0;
     TColor MainWindowColorTo = 0;
@@ -78,36 +78,6 @@ public:
     bool ShowTipsAtStart = false;
     bool ShowButtonsAtStart = false;
 
-    // Run-time fields, never written to a file
-    QString ProgramFolder;
-    // Where the shipped files (Bmps, Help) are read; empty when they lie in ProgramFolder.
-    QString ShippedFolder;
-    QString PendingURL;
-    QString PageTitle;
-    QString CurrentURL;
-    QString CurrentTitle;
-    QString CurrentList;
-    QString HelpPagePath;
-    QString SettingsPage;
-    QString MailWindowMode;
-    QChar TipsContext = QLatin1Char('X');
-    bool OpenInNewWindow = true;
-    bool HelpWindowOpen = false;
-    bool MailWindowOpen = false;
-    bool MailPicturePending = false;
-    bool ThumbnailsChanged = false;
-    bool ListsChanged = false;
-    bool ListRunning = false;
-    bool ListRunWindow = false;
-    bool AutoCollect = false;
-    bool HistoryChanged = false;
-
-    // The path of a shipped file ("Bmps/Stop.Bmp", "Help").
-    QString shippedFile(const QString &name) const
-    {
-        return (ShippedFolder.isEmpty() ? ProgramFolder : ShippedFolder) + QLatin1Char('/') + name;
-    }
-
     // The default search site, set by SetDefaultOptions.
     static const QString DefaultSearchPage;
     // A real number in the 23-character form Options.INI keeps it in: 2.5 is
@@ -118,6 +88,57 @@ public:
     void SetDefaultColors();
     // Assigns the option defaults (not the start pages, which the frame sets).
     void SetDefaultOptions();
+};
+
+// The settings: what the option files keep, the program's own options that the Windows
+// files have no room for (Kavimo.ini), and the folders the program reads and writes.
+// The program makes one and hands it to whoever shows or edits a setting; changed()
+// tells them to follow it.
+class Settings : public QObject, public KeptSettings
+{
+    Q_OBJECT
+
+public:
+    // The program's own option file in the data folder.
+    static const QString OwnOptionsFile;
+
+    explicit Settings(QObject *parent = nullptr);
+
+    // The data folder, where the program writes.
+    QString ProgramFolder;
+    // Where the shipped files (Bmps, Help) are read; empty when they lie in ProgramFolder.
+    QString ShippedFolder;
+    QString MailWindowMode;
+    QChar TipsContext = QLatin1Char('X');
+    bool MailWindowOpen = false;
+    bool MailPicturePending = false;
+
+    // The path of a shipped file ("Bmps/Stop.Bmp", "Help").
+    QString shippedFile(const QString &name) const
+    {
+        return (ShippedFolder.isEmpty() ? ProgramFolder : ShippedFolder) + QLatin1Char('/') + name;
+    }
+
+    // An option of Kavimo.ini by its key, or fallback when it has none (or, for a number
+    // or a yes/no, none that reads as one).
+    QString option(const QString &key, const QString &fallback = QString()) const;
+    int intOption(const QString &key, int fallback) const;
+    bool boolOption(const QString &key, bool fallback) const;
+    // Sets an option of Kavimo.ini (kept when the program ends) and tells of the change.
+    void setOption(const QString &key, const QString &value);
+    void setOption(const QString &key, int value);
+    void setOption(const QString &key, bool value);
+    // Reads ProgramFolder + "/Kavimo.ini": "key=value" lines, UTF-8. Lines without "="
+    // are ignored; a missing file leaves no options. False when there was a file that
+    // could not be read whole.
+    bool LoadOwnOptions();
+    // Writes Kavimo.ini atomically when an option was set since it was read; false when
+    // it could not, and *error says why. A file read only in part is not rewritten.
+    bool SaveOwnOptions(QString *error = nullptr);
+
+    // Tells the windows that show a setting that the settings changed.
+    void notifyChanged() { emit changed(); }
+
     // Reads Options.INI at path into the options and frame's placement. A line that
     // cannot be read (not a number where one belongs) leaves its field as it was and the
     // lines after it are still read; the fields of lines missing at the end are left as
@@ -143,9 +164,16 @@ public:
     // read, is not rewritten.
     bool SaveColors(QString *error = nullptr) const;
 
+signals:
+    // A setting changed: windows that show one paint or lay themselves out again.
+    void changed();
+
 private:
     // The option files as last read: one read only in part, or not at all, is not
     // rewritten.
     KeptFile m_optionsFile;
     KeptFile m_colorsFile;
+    KeptFile m_ownFile;
+    QMap<QString, QString> m_own;
+    bool m_ownModified = false;
 };
