@@ -1,5 +1,7 @@
 #include "app/KavimoProgram.h"
 
+#include "settings/store/Settings.h"
+
 #include "app/EndSignals.h"
 #include "app/MessageBoxPrompter.h"
 #include "app/SingleInstance.h"
@@ -74,6 +76,7 @@ KavimoProgram::KavimoProgram(const ProgramPaths &paths)
 KavimoProgram::KavimoProgram(const ProgramPaths &paths, Seams seams)
     : m_seams(std::move(seams))
     , m_paths(paths)
+    , m_settings(std::make_unique<Settings>())
     , m_messageBoxes(m_seams.prompter ? nullptr : std::make_unique<MessageBoxPrompter>())
     , m_lists(m_paths.folder())
     , m_offline(m_paths.file(QStringLiteral("WebPages")))
@@ -87,7 +90,7 @@ KavimoProgram::KavimoProgram(const ProgramPaths &paths, Seams seams)
           },
           m_seams.clock ? *m_seams.clock : m_systemClock)
     , m_mail(m_accounts, m_secrets, m_seams.mail)
-    , m_context{m_settings,
+    , m_context{*m_settings,
                 m_seams.prompter ? *m_seams.prompter : *m_messageBoxes,
                 m_seams.clock ? *m_seams.clock : m_systemClock,
                 m_paths,
@@ -99,9 +102,8 @@ KavimoProgram::KavimoProgram(const ProgramPaths &paths, Seams seams)
                 m_buttons,
                 m_mail}
 {
-    m_settings.ProgramFolder = m_paths.folder();
-    m_settings.ShippedFolder = m_paths.shippedFolder();
-    // The stores say when they changed; the settings object keeps that for shutdown.
+    m_settings->ProgramFolder = m_paths.folder();
+    m_settings->ShippedFolder = m_paths.shippedFolder();
     // Told once, when the event loop runs: not behind the splash, not in the middle of
     // what found it.
     QObject::connect(&m_database, &Database::problemFound, &m_database,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/store/Settings.h"
 #include "app/store/HistoryStore.h"
 #include "ui/KavimoContext.h"
 #include "browser/Workspace.h"
@@ -23,6 +22,7 @@ class EndSignals;
 class MessageBoxPrompter;
 class PageSecurity;
 class QWebEngineProfile;
+class Settings;
 class SingleInstance;
 class TKavimo1;
 
@@ -65,7 +65,7 @@ public:
     bool start(const QStringList &addresses = QStringList());
 
     TKavimo1 *frame() const { return m_frame.get(); }
-    Settings &settings() { return m_settings; }
+    Settings &settings() { return *m_settings; }
     KavimoContext &context() { return m_context; }
 
 private:
@@ -75,7 +75,7 @@ private:
 
     Seams m_seams;
     ProgramPaths m_paths;
-    Settings m_settings;
+    std::unique_ptr<Settings> m_settings;
     Clock m_systemClock;
     std::unique_ptr<MessageBoxPrompter> m_messageBoxes;
     HistoryStore m_history;

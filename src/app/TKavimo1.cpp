@@ -4,6 +4,7 @@
 #include "app/FramePlacement.h"
 #include "app/HistoryPage.h"
 #include "app/store/HistoryStore.h"
+#include "settings/store/Settings.h"
 #include "ui/KavimoContext.h"
 #include "browser/AddressBox.h"
 #include "browser/BrowserControl.h"
@@ -115,6 +116,8 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TKavimo1::Timer1Timer);
+    // Every window that shows a colour, the font or a size follows the options dialog.
+    connect(&m_settings, &Settings::changed, this, &TKavimo1::ApplyColourScheme);
     Timer1->start();
     Timer1Timer();
 }

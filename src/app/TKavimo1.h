@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/store/Settings.h"
+#include "settings/store/SavedPlacement.h"
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
 

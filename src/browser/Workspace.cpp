@@ -1,6 +1,5 @@
 #include "browser/Workspace.h"
 
-#include "settings/store/Settings.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
 #include "browser/FindBar.h"

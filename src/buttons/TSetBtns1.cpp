@@ -1,6 +1,5 @@
 #include "buttons/TSetBtns1.h"
 
-#include "settings/store/Settings.h"
 #include "browser/BrowserControl.h"
 #include "browser/KavimoFrame.h"
 #include "browser/TChildWin1.h"

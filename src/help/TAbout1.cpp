@@ -1,6 +1,5 @@
 #include "help/TAbout1.h"
 
-#include "settings/store/Settings.h"
 #include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "common/Clock.h"

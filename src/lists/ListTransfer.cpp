@@ -1,6 +1,5 @@
 #include "lists/ListTransfer.h"
 
-#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/FileNames.h"
 #include "common/Prompter.h"

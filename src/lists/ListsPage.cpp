@@ -1,6 +1,5 @@
 #include "lists/ListsPage.h"
 
-#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "lists/ListTilesModel.h"

@@ -1,6 +1,5 @@
 #include "lists/TListAddURL1.h"
 
-#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "lists/store/ListStore.h"

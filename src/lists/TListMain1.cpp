@@ -395,56 +395,15 @@ void TListMain1::done(int result)
 void TListMain1::HandBackLists()
 {
     m_changed = false;
-    struct Node
-    {
-        QString name, description, iconPath;
-        int list; // in the store; -1 for a new list
-    };
-    QList<Node> nodes;
-    const QList<WebPageList> &lists = m_lists.lists();
-    QList<bool> kept(lists.size(), false);
+    QList<ListEdit> edits;
     for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = TreeView1->topLevelItem(i);
-        int list = item->data(0, OriginRole).toInt();
-        const QString originName = item->data(0, OriginNameRole).toString();
-        // Lists made or removed elsewhere while the dialog was open moved the others.
-        if (list >= 0 && (list >= lists.size() || lists.at(list).name != originName))
-            list = m_lists.findList(originName);
-        if (list >= 0 && kept.at(list))
-            list = -1;
-        if (list >= 0)
-            kept[list] = true;
-        nodes.append({item->data(0, NameRole).toString(), item->data(0, DescriptionRole).toString(),
-                      item->data(0, IconPathRole).toString(), list});
+        edits.append({item->data(0, NameRole).toString(), item->data(0, DescriptionRole).toString(),
+                      item->data(0, IconPathRole).toString(), item->data(0, OriginRole).toInt(),
+                      item->data(0, OriginNameRole).toString()});
     }
-
-    // The lists the tree no longer holds go, with their pages; the others keep theirs,
-    // those added since the lists were last written too, whatever their new names.
-    QList<int> removedBefore(lists.size() + 1, 0);
-    for (int i = 0; i < kept.size(); ++i)
-        removedBefore[i + 1] = removedBefore.at(i) + (kept.at(i) ? 0 : 1);
-    for (int i = int(kept.size()) - 1; i >= 0; --i) {
-        if (!kept.at(i))
-            m_lists.deleteList(i);
-    }
-    for (const Node &node : std::as_const(nodes)) {
-        if (node.list < 0) {
-            m_lists.addList(node.name, node.description, node.iconPath);
-            continue;
-        }
-        const int list = node.list - removedBefore.at(node.list);
-        if (m_lists.lists().at(list).name != node.name)
-            m_lists.renameList(list, node.name);
-        m_lists.setListDescription(list, node.description);
-        m_lists.setListIcon(list, node.iconPath);
-    }
-
-    // Both files are written before the lists are read again, so nothing unsaved is lost.
     QString error;
-    if (!m_lists.SaveWebPageLists(&error)) {
-        // The lists stay in memory with their pages; they are written at exit.
+    // Kept in memory when the files cannot be written, and written again at exit.
+    if (!m_lists.applyEdits(edits, &error))
         m_prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
-        return;
-    }
-    m_lists.LoadWebPageLists();
 }

@@ -1,6 +1,5 @@
 #include "panel/FavoritesPage.h"
 
-#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/LineFile.h"
 #include "common/Prompter.h"

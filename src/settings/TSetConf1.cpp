@@ -1,5 +1,7 @@
 #include "settings/TSetConf1.h"
 
+#include "settings/store/Settings.h"
+
 #include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
@@ -484,7 +486,7 @@ void TSetConf1::OKBtn1Click()
     G.ThumbnailHeightCm = height;
     G.ThumbnailWidthCm = width;
 
-    m_frame.ApplyColourScheme();
+    G.notifyChanged();
     QString error;
     if (!G.SaveColors(&error))
         m_context.prompter.error(QStringLiteral("The colors could not be saved: ") + error);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/store/Settings.h"
 #include "ui/ColourScheme.h"
 
 #include <QDialog>
@@ -43,8 +42,8 @@ public:
     struct Cell
     {
         QLineEdit *edit;
-        TColor KeptSettings::*field;
-        TColor value;
+        qint32 KeptSettings::*field; // a colour, as the option files keep it
+        qint32 value;
     };
     const QList<Cell> &cells() const { return m_cells; }
     QLineEdit *cell(const QString &name) const;

@@ -228,6 +228,48 @@ bool ListStore::SaveWebPageListDetails(QString *error)
     return true;
 }
 
+bool ListStore::applyEdits(const QList<ListEdit> &edits, QString *error)
+{
+    QList<int> origins;
+    QList<bool> kept(m_lists.size(), false);
+    for (const ListEdit &edit : edits) {
+        int list = edit.origin;
+        // Lists made or removed elsewhere while the editor was open moved the others.
+        if (list >= 0 && (list >= m_lists.size() || m_lists.at(list).name != edit.originName))
+            list = findList(edit.originName);
+        if (list >= 0 && kept.at(list))
+            list = -1;
+        if (list >= 0)
+            kept[list] = true;
+        origins.append(list);
+    }
+
+    QList<int> removedBefore(m_lists.size() + 1, 0);
+    for (int i = 0; i < kept.size(); ++i)
+        removedBefore[i + 1] = removedBefore.at(i) + (kept.at(i) ? 0 : 1);
+    for (int i = int(kept.size()) - 1; i >= 0; --i) {
+        if (!kept.at(i))
+            deleteList(i);
+    }
+    for (qsizetype i = 0; i < edits.size(); ++i) {
+        const ListEdit &edit = edits.at(i);
+        if (origins.at(i) < 0) {
+            addList(edit.name, edit.description, edit.iconPath);
+            continue;
+        }
+        const int list = origins.at(i) - removedBefore.at(origins.at(i));
+        if (m_lists.at(list).name != edit.name)
+            renameList(list, edit.name);
+        setListDescription(list, edit.description);
+        setListIcon(list, edit.iconPath);
+    }
+    // Both files are written before the lists are read again, so nothing unsaved is lost.
+    if (!SaveWebPageLists(error))
+        return false;
+    LoadWebPageLists();
+    return true;
+}
+
 bool ListStore::SaveWebPageLists(QString *error)
 {
     if (!mayBeSaved(error) || !writeListFile(error) || !writeDetailFile(error))

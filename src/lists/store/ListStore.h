@@ -27,6 +27,17 @@ struct WebPageList
     QString title() const;
 };
 
+// A list as an editor left it: its fields, and the list it was made from (its index and
+// full name when the editor took it from the store; index -1 for a list made there).
+struct ListEdit
+{
+    QString name;
+    QString description;
+    QString iconPath;
+    int origin = -1;
+    QString originName;
+};
+
 // The web page lists and their pages, kept in WebPageList.Ini (one line per list) and
 // WebPageListDtl.Ini (one line per page), both in the program folder.
 //
@@ -123,6 +134,12 @@ public:
     bool setListIcon(int list, const QString &iconPath);
     // Removes a list with its pages.
     bool deleteList(int list);
+    // Makes the lists those an editor left, in that order: lists it no longer has go with
+    // their pages; the others keep theirs (pages added meanwhile too), whatever their
+    // new names; new ones are added. A list moved by a change made elsewhere meanwhile
+    // is found again by its full name. Then writes both files; false when it could not
+    // (the lists stay changed in memory) and *error says why.
+    bool applyEdits(const QList<ListEdit> &edits, QString *error = nullptr);
 
     // Appends address to a list unless the list already holds it (compared lower-cased)
     // or it is empty. Line breaks are dropped from addresses, as browsers do.

@@ -247,7 +247,6 @@ void Settings::setOption(const QString &key, const QString &value)
         return;
     m_own.insert(key, line);
     m_ownModified = true;
-    emit changed();
 }
 
 void Settings::setOption(const QString &key, int value)

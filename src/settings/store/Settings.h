@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/KeptFile.h"
+#include "settings/store/SavedPlacement.h"
 
 #include <QChar>
 #include <QMap>
@@ -13,14 +14,6 @@
 // therefore negative.
 using TColor = qint32;
 
-// The frame's placement as Options.INI keeps it (lines 5 to 8).
-struct SavedPlacement
-{
-    qint32 SavedLeft = 0;
-    qint32 SavedTop = 0;
-    qint32 SavedHeight = 0;
-    qint32 SavedWidth = 0;
-};
 
 // What Options.INI and Colors.Ini keep: plain values, copied freely (a dialog edits a
 // copy; the colour scheme keeps the defaults in one).
@@ -124,7 +117,9 @@ public:
     QString option(const QString &key, const QString &fallback = QString()) const;
     int intOption(const QString &key, int fallback) const;
     bool boolOption(const QString &key, bool fallback) const;
-    // Sets an option of Kavimo.ini (kept when the program ends) and tells of the change.
+    // Sets an option of Kavimo.ini, kept when the program ends. Run-time state set often
+    // (a run's position) goes through here too, so it tells nobody: a dialog that edits
+    // options calls notifyChanged() once it is done.
     void setOption(const QString &key, const QString &value);
     void setOption(const QString &key, int value);
     void setOption(const QString &key, bool value);
@@ -136,7 +131,8 @@ public:
     // it could not, and *error says why. A file read only in part is not rewritten.
     bool SaveOwnOptions(QString *error = nullptr);
 
-    // Tells the windows that show a setting that the settings changed.
+    // Tells the windows that show a setting that the settings changed (a dialog that
+    // edited them calls it once it is done).
     void notifyChanged() { emit changed(); }
 
     // Reads Options.INI at path into the options and frame's placement. A line that
