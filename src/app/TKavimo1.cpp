@@ -209,11 +209,10 @@ void TKavimo1::FormShow()
     G.StartPage4.clear();
     G.OpenInNewWindow = true;
     G.ListsChanged = G.HistoryChanged = G.ListRunning = G.ListRunWindow = G.AutoCollect = false;
-    G.HelpWindowOpen = G.ThumbnailsChanged = G.MailWindowOpen = G.MailPicturePending = false;
+    G.HelpWindowOpen = G.ThumbnailsChanged = false;
     G.CurrentURL.clear();
     G.CurrentTitle.clear();
     G.SearchPage.clear();
-    G.TipsContext = QLatin1Char('X');
 
     G.SetDefaultColors();
     G.SetDefaultOptions();

@@ -6,9 +6,9 @@
 
 #include <QString>
 
-// The server settings of the mail account in use. It outlives the mail window, so the
-// next one starts with the account the last one used. Its passwords are held in
-// memory only, as they came from the secret store or the user.
+// The server settings of a mail account, as a request to its servers carries them.
+// Its passwords are held in memory only, as they came from the secret store or the
+// user.
 struct CurrentAccount
 {
     int ID = 0;

@@ -89,12 +89,8 @@ public:
     QString CurrentList;
     QString HelpPagePath;
     QString SettingsPage;
-    QString MailWindowMode;
-    QChar TipsContext = QLatin1Char('X');
     bool OpenInNewWindow = true;
     bool HelpWindowOpen = false;
-    bool MailWindowOpen = false;
-    bool MailPicturePending = false;
     bool ThumbnailsChanged = false;
     bool ListsChanged = false;
     bool ListRunning = false;
