@@ -5,8 +5,8 @@
 #include "common/Prompter.h"
 #include "mail/MailComposer.h"
 #include "mail/MailReceiver.h"
-#include "mail/MailTreeDelegate.h"
 #include "mail/MailboxModel.h"
+#include "mail/MailboxPane.h"
 #include "mail/MessagePane.h"
 #include "mail/TEMailCfg1.h"
 #include "mail/TMailAddr1.h"
@@ -18,16 +18,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,7 +72,8 @@ TEMail2::TEMail2(KavimoFrame &frame, Settings &settings, Prompter &prompter, Mai
     buildToolbar(layout);
     auto *body = new QSplitter(Qt::Horizontal);
     body->setObjectName(QStringLiteral("MailSplitter"));
-    body->addWidget(buildTree());
+    m_mailboxPane = new MailboxPane(*m_mailbox);
+    body->addWidget(m_mailboxPane);
     m_pane = new MessagePane(frame, prompter);
     body->addWidget(m_pane);
     body->setStretchFactor(1, 1);
@@ -88,7 +84,6 @@ TEMail2::TEMail2(KavimoFrame &frame, Settings &settings, Prompter &prompter, Mai
 
     m_composer = new MailComposer(*m_pane, settings, prompter, mail, paths, clock, m_receiver->accountInUse(), this);
     connectParts();
-    m_status->hide();
 }
 
 TEMail2::~TEMail2() = default;
@@ -130,49 +125,6 @@ void TEMail2::buildToolbar(QVBoxLayout *layout)
         button->setEnabled(false);
 }
 
-QWidget *TEMail2::buildTree()
-{
-    auto *panel = new QWidget;
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_tree = new QTreeView;
-    m_tree->setObjectName(QStringLiteral("MailTree"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Every row is one line: the view need not measure thousands of them.
-    m_tree->setUniformRowHeights(true);
-    m_tree->setMouseTracking(true); // hot tracking
-    m_tree->setAutoExpandDelay(0);
-    m_tree->installEventFilter(this);
-    m_tree->setItemDelegate(new MailTreeDelegate(MailboxModel::SenderRole, MailboxModel::SubjectRole, m_tree));
-    m_tree->setModel(m_mailbox);
-    layout->addWidget(m_tree, 1);
-    m_status = new QLabel;
-    m_status->setObjectName(QStringLiteral("StatusLabel"));
-    // A long status ("EMail Sent To - " and many addresses) is cut, never widens the pane.
-    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    layout->addWidget(m_status);
-
-    auto *progress = new QHBoxLayout;
-    m_progressText = new QLabel;
-    m_progressText->setObjectName(QStringLiteral("ProgressText"));
-    m_progressText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_progress = new QProgressBar;
-    m_progress->setObjectName(QStringLiteral("ProgressBar"));
-    m_progress->setTextVisible(false);
-    m_progress->setMaximumHeight(12);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("CancelButton"));
-    auto *progressText = new QVBoxLayout;
-    progressText->addWidget(m_progressText);
-    progressText->addWidget(m_progress);
-    progress->addLayout(progressText, 1);
-    progress->addWidget(m_cancel);
-    layout->addLayout(progress);
-    hideProgress();
-    return panel;
-}
-
 void TEMail2::connectParts()
 {
     connect(m_receive, &QToolButton::clicked, this, &TEMail2::RecvBtnClick);
@@ -182,7 +134,9 @@ void TEMail2::connectParts()
     connect(m_forward, &QToolButton::clicked, this, &TEMail2::ForwardBtnClick);
     connect(m_addAll, &QToolButton::clicked, m_composer, &MailComposer::AllToBtnClick);
     connect(m_help, &QToolButton::clicked, this, &TEMail2::HelpBtnClick);
-    connect(m_cancel, &QPushButton::clicked, this, &TEMail2::CancelLoad);
+    connect(m_mailboxPane, &MailboxPane::cancelRequested, this, &TEMail2::CancelLoad);
+    connect(m_mailboxPane, &MailboxPane::deleteRequested, this, &TEMail2::DeleteMessage);
+    connect(m_mailboxPane, &MailboxPane::entryChosen, this, &TEMail2::ShowMessage);
     connect(m_accounts, &QToolButton::clicked, this, [this] {
         m_accountsWindow.show();
         m_accountsWindow.raise();
@@ -204,20 +158,11 @@ void TEMail2::connectParts()
         if (m_addressBook && !m_pane->from().trimmed().isEmpty())
             m_addressBook->showWithAddress(m_pane->from());
     });
-    connect(m_tree, &QTreeView::clicked, this, [this] { ShowMessage(); });
-    connect(m_tree, &QTreeView::activated, this, [this] { ShowMessage(); });
 
-    // The receiver fills the mailbox; a new account opens with its InBox.
+    // The receiver fills the mailbox.
     connect(m_receiver, &MailReceiver::accountStarted, m_mailbox, &MailboxModel::addAccount);
     connect(m_receiver, &MailReceiver::headersArrived, m_mailbox, &MailboxModel::addHeaders);
-    connect(m_mailbox, &MailboxModel::rowsInserted, this, [this](const QModelIndex &parent, int first) {
-        if (parent.isValid())
-            return;
-        const QModelIndex account = m_mailbox->index(first, 0);
-        m_tree->expand(account);
-        m_tree->expand(m_mailbox->index(MailboxModel::InBoxRow, 0, account));
-    });
-    connect(m_receiver, &MailReceiver::progress, this, &TEMail2::showProgress);
+    connect(m_receiver, &MailReceiver::progress, m_mailboxPane, &MailboxPane::showProgress);
     connect(m_receiver, &MailReceiver::lastHeader, this, [this](const MailHeaderEntry &last) {
         // The header last fetched fills the fields, as a message without text; never
         // over a message being written.
@@ -238,17 +183,16 @@ void TEMail2::connectParts()
 
     connect(m_composer, &MailComposer::accountNeeded, this, &TEMail2::askForAccounts);
     connect(m_composer, &MailComposer::started, this, [this] { m_send->setEnabled(false); });
-    connect(m_composer, &MailComposer::progress, this, &TEMail2::showProgress);
+    connect(m_composer, &MailComposer::progress, m_mailboxPane, &MailboxPane::showProgress);
     connect(m_composer, &MailComposer::ended, this, [this] {
         m_send->setEnabled(true);
-        hideProgress();
+        m_mailboxPane->hideProgress();
     });
     connect(m_composer, &MailComposer::sentTo, this, [this](const QString &address, const QString &subject) {
         // The recipient's name, or the address when it has none.
         const OutgoingMail::Mailbox to = OutgoingMail::mailbox(address);
-        const QModelIndex entry = m_mailbox->addSent((to.name.isEmpty() ? to.address : to.name) + QLatin1String(" | ")
-                                                     + subject + QLatin1String(" | "));
-        m_tree->expand(entry.parent());
+        m_mailbox->addSent((to.name.isEmpty() ? to.address : to.name) + QLatin1String(" | ") + subject
+                           + QLatin1String(" | "));
     });
     connect(m_composer, &MailComposer::finished, this, &TEMail2::sendEnded);
 }
@@ -349,7 +293,7 @@ void TEMail2::applyMode()
         // A message still being retrieved no longer fills the fields.
         if (m_receiver->retrieving()) {
             m_receiver->forgetRetrieval();
-            hideProgress();
+            m_mailboxPane->hideProgress();
             unsetCursor();
         }
         m_composer->PreparetoSend();
@@ -412,10 +356,8 @@ void TEMail2::SendBtnClick()
 
 void TEMail2::sendEnded(const SendReport &report)
 {
-    if (!report.sent.isEmpty()) {
-        m_status->setVisible(true);
-        m_status->setText(QStringLiteral(" EMail Sent To - ") + report.sent.join(QLatin1Char(';')));
-    }
+    if (!report.sent.isEmpty())
+        m_mailboxPane->setStatus(QStringLiteral(" EMail Sent To - ") + report.sent.join(QLatin1Char(';')));
     emit sendFinished(report);
 }
 
@@ -516,12 +458,11 @@ void TEMail2::LoadMail()
 
 void TEMail2::finishLoad()
 {
-    hideProgress();
+    m_mailboxPane->hideProgress();
     const QModelIndex last = m_mailbox->lastInBoxEntry();
     m_receive->setEnabled(true);
     if (last.isValid()) {
-        m_tree->setCurrentIndex(last);
-        m_tree->scrollTo(last);
+        m_mailboxPane->select(last, true);
         // In Send Mode the message being written keeps the fields.
         if (m_mailbox->folderOf(last).isValid() && !sendMode())
             ShowMessage();
@@ -555,38 +496,11 @@ void TEMail2::CancelLoad()
     m_receiver->cancel();
 }
 
-void TEMail2::showProgress(const QString &text, int done, int total)
-{
-    m_progressText->setText(text);
-    // A progress bar repaints the window at once when its value moves; held back, it
-    // is painted with the rest of the window, once per turn of the event loop.
-    m_progress->setUpdatesEnabled(false);
-    m_progress->setRange(0, total);
-    m_progress->setValue(done);
-    m_progress->setUpdatesEnabled(true);
-    for (QWidget *widget : {static_cast<QWidget *>(m_progressText), static_cast<QWidget *>(m_progress),
-                            static_cast<QWidget *>(m_cancel)})
-        widget->show();
-}
-
-void TEMail2::hideProgress()
-{
-    m_progressText->hide();
-    m_progress->hide();
-    m_cancel->hide();
-}
-
-QModelIndex TEMail2::currentEntry() const
-{
-    const QModelIndex entry = m_tree->currentIndex();
-    return entry.data(MailboxModel::KindRole).toInt() == MailboxModel::Header ? entry : QModelIndex();
-}
-
 // ---------------------------------------------------------------- reading
 
 void TEMail2::ShowMessage()
 {
-    const QModelIndex entry = currentEntry();
+    const QModelIndex entry = m_mailboxPane->currentEntry();
     if (loading() || !entry.isValid())
         return;
     // The entry's own account, reconnected to when another was in use.
@@ -595,13 +509,13 @@ void TEMail2::ShowMessage()
         return;
     setCursor(Qt::BusyCursor);
     const int number = entry.data(MailboxModel::NumberRole).toInt();
-    showProgress(QStringLiteral("Retrieving message %1").arg(number), 0, 0);
+    m_mailboxPane->showProgress(QStringLiteral("Retrieving message %1").arg(number), 0, 0);
     m_receiver->retrieve(*account, entry.data(MailboxModel::UidlRole).toByteArray(), number);
 }
 
 void TEMail2::retrieved(const ShownMessage &shown)
 {
-    hideProgress();
+    m_mailboxPane->hideProgress();
     m_currentMessageNumber = shown.number;
     m_message = shown.message;
     GetMessage(shown.message, &shown);
@@ -613,7 +527,7 @@ void TEMail2::retrieved(const ShownMessage &shown)
 
 void TEMail2::retrieveFailed(const QString &problem)
 {
-    hideProgress();
+    m_mailboxPane->hideProgress();
     unsetCursor();
     if (!m_receiver->cancelled())
         m_prompter.error(QStringLiteral("The message could not be retrieved. %1").arg(problem));
@@ -623,11 +537,10 @@ void TEMail2::retrieveFailed(const QString &problem)
 void TEMail2::GetMessage(const MailMessage &message, const ShownMessage *shown)
 {
     m_composer->setReplyThread({});
-    m_status->setVisible(true);
     m_pane->showMessage(message, shown);
-    m_status->setText(message.date.isValid()
-                          ? QLocale::system().toString(message.date.toLocalTime(), QStringLiteral("dd MMM yyyy hh:mm:ss"))
-                          : QString());
+    m_mailboxPane->setStatus(message.date.isValid() ? QLocale::system().toString(message.date.toLocalTime(),
+                                                                                 QStringLiteral("dd MMM yyyy hh:mm:ss"))
+                                                    : QString());
 }
 
 void TEMail2::clearMessage()
@@ -635,7 +548,7 @@ void TEMail2::clearMessage()
     m_message = MailMessage();
     m_currentMessageNumber = 0;
     m_pane->clearMessage();
-    m_status->clear();
+    m_mailboxPane->setStatus(QString());
 }
 
 void TEMail2::OpenAttachment()
@@ -652,7 +565,7 @@ void TEMail2::DeleteAttachment()
 // unique id: never the message last shown, which may be another.
 void TEMail2::DeleteMessage()
 {
-    const QModelIndex entry = currentEntry();
+    const QModelIndex entry = m_mailboxPane->currentEntry();
     if (loading() || m_receiver->removing() || !entry.isValid())
         return;
     const QString question = QStringLiteral("Do You want to Delete the Message - ")
@@ -690,7 +603,7 @@ void TEMail2::removed(bool ok, const QString &problem)
     const int rows = m_mailbox->rowCount(folder);
     const QModelIndex next = row < rows ? m_mailbox->index(row, 0, folder)
                                         : (rows > 0 ? m_mailbox->index(rows - 1, 0, folder) : QModelIndex());
-    m_tree->setCurrentIndex(next.isValid() ? next : folder);
+    m_mailboxPane->select(next.isValid() ? next : folder);
     if (!sendMode()) {
         if (next.isValid())
             ShowMessage();
@@ -698,14 +611,4 @@ void TEMail2::removed(bool ok, const QString &problem)
             clearMessage();
     }
     emit messageDeleted();
-}
-
-bool TEMail2::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_tree && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        DeleteMessage();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

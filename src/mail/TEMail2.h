@@ -14,17 +14,14 @@
 class Clock;
 class KavimoFrame;
 class MailboxModel;
+class MailboxPane;
 class MailComposer;
 class MailReceiver;
 class MailServices;
 class MessagePane;
 class ProgramPaths;
 class Prompter;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QToolButton;
-class QTreeView;
 class QVBoxLayout;
 class Settings;
 class TEMailCfg1;
@@ -110,11 +107,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolbar(QVBoxLayout *layout);
-    QWidget *buildTree();
     void connectParts();
     void FormShow();
     bool sendMode() const;
@@ -129,9 +124,6 @@ private:
     void clearMessage();
     void finishLoad();
     void attachPictures();
-    void showProgress(const QString &text, int done, int total);
-    void hideProgress();
-    QModelIndex currentEntry() const;
     void retrieved(const ShownMessage &shown);
     void retrieveFailed(const QString &problem);
     void removed(bool ok, const QString &problem);
@@ -144,6 +136,7 @@ private:
     TEMailCfg1 &m_accountsWindow;
     MailboxModel *m_mailbox;
     MailReceiver *m_receiver;
+    MailboxPane *m_mailboxPane = nullptr;
     MessagePane *m_pane = nullptr;
     MailComposer *m_composer = nullptr;
     QPointer<TMailAddr1> m_addressBook;
@@ -165,9 +158,4 @@ private:
     QToolButton *m_addContact = nullptr;
     QToolButton *m_go = nullptr;
     QToolButton *m_help = nullptr;
-    QTreeView *m_tree = nullptr;
-    QLabel *m_status = nullptr;
-    QProgressBar *m_progress = nullptr;
-    QLabel *m_progressText = nullptr;
-    QPushButton *m_cancel = nullptr;
 };

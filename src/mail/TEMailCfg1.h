@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class KavimoFrame;
 class MailServices;
@@ -68,9 +69,20 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct ServerFields;
     QWidget *buildPop3Page();
     QWidget *buildSmtpPage();
-    QLineEdit *addField(class QGridLayout *grid, int row, const QString &label, const QString &column,
+    struct ServerEdits
+    {
+        QLineEdit *server = nullptr;
+        QLineEdit *password = nullptr;
+    };
+    // The server, port, security, user and password fields of a page from row on, with
+    // what beforeUser adds before the user (from the row it is given; it returns the
+    // next free row).
+    ServerEdits addServerFields(class QGridLayout *grid, int row, const ServerFields &fields, QComboBox **security,
+                                QLabel **warning, const std::function<int(int)> &beforeUser);
+    QLineEdit *addField(QGridLayout *grid, int row, const QString &label, const QString &column,
                         const QString &hint);
     QLineEdit *addPassword(QGridLayout *grid, int row, const QString &column, const QString &hint,
                            const QString &revealName);
