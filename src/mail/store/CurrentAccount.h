@@ -55,6 +55,6 @@ struct CurrentAccount
     Pop3Server pop3() const { return {POP3Server, POP3Port, POP3User, POP3Password, POP3Security, POP3Certificate}; }
     SmtpServer smtp() const
     {
-        return {SMTPServer, SMTPPort, SMTPUser, SMTPPassword, SMTPSecurity, SMTPLogin, SMTPCertificate};
+        return {{SMTPServer, SMTPPort, SMTPUser, SMTPPassword, SMTPSecurity, SMTPCertificate}, SMTPLogin};
     }
 };
