@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The text box takes line feeds only.
@@ -120,17 +122,18 @@ MessagePane::MessagePane(KavimoFrame &frame, Prompter &prompter, QWidget *parent
     courier.setStyleHint(QFont::Monospace);
     m_text->setFont(courier);
     new HtmlHighlighter(m_text->document());
-    m_view = new MailView;
-    m_view->setObjectName(QStringLiteral("MessageView"));
-    m_views->addWidget(m_view);
+    // The HTML view stands empty until there is a message to show in it.
+    m_blank = new QWidget;
+    m_blank->setObjectName(QStringLiteral("EmptyMessageView"));
+    m_blank->setBackgroundRole(QPalette::Base);
+    m_blank->setAutoFillBackground(true);
+    m_views->addWidget(m_blank);
     m_views->addWidget(m_text);
     messageLayout->addWidget(views, 1);
     grid->addWidget(message, 3, 2);
     grid->setRowStretch(3, 1);
-    connect(m_view, &MailView::linkClicked, this, [this](const QUrl &url) { m_frame.OpenWebPage(url.toString()); });
-    connect(m_view, &MailView::remoteContentWasBlocked, this, &MessagePane::applyView);
     connect(m_remote, &QPushButton::clicked, this, [this] {
-        m_view->allowRemoteContent();
+        view()->allowRemoteContent();
         applyView();
     });
 
@@ -209,7 +212,7 @@ void MessagePane::showMessage(const MailMessage &message, const ShownMessage *sh
     if (shown) {
         if (shown->hasText) {
             m_text->setPlainText(plainLines(shown->boxText()));
-            m_view->showMessage(message, shown->viewText(), shown->viewIsHtml());
+            view()->showMessage(message, shown->viewText(), shown->viewIsHtml());
             // A message in HTML alone opens where it reads.
             if (shown->plain.isEmpty() && shown->viewIsHtml() && !m_htmlView)
                 setHtmlView(true);
@@ -230,7 +233,8 @@ void MessagePane::clearMessage()
     m_from->clear();
     m_subject->clear();
     m_text->clear();
-    m_view->clear();
+    if (m_view)
+        m_view->clear();
     m_attachments->clear();
     m_zipFile->clear();
     m_leftOut->hide();
@@ -245,10 +249,31 @@ void MessagePane::setHtmlView(bool html)
 // The HTML view and the text box share one place.
 void MessagePane::applyView()
 {
-    m_views->setCurrentWidget(m_htmlView ? static_cast<QWidget *>(m_view) : m_text);
+    QWidget *html = m_view ? static_cast<QWidget *>(m_view) : m_blank;
+    m_views->setCurrentWidget(m_htmlView ? html : m_text);
     // The toggle names the view it leads to.
     m_viewToggle->setText(m_htmlView ? QStringLiteral("Plain") : QStringLiteral("HTML"));
-    m_remote->setVisible(m_htmlView && m_view->remoteContentBlocked());
+    m_remote->setVisible(m_htmlView && m_view && m_view->remoteContentBlocked());
+}
+
+// The web engine starts a page and its profile on the window's thread, which keeps the
+// window from answering for a while: a window that lists headers does that once it
+// has a message to show, not as it opens.
+MailView *MessagePane::view()
+{
+    if (m_view)
+        return m_view;
+    m_view = new MailView;
+    m_view->setObjectName(QStringLiteral("MessageView"));
+    m_views->insertWidget(0, m_view);
+    const bool showing = m_views->currentWidget() == m_blank;
+    m_views->removeWidget(m_blank);
+    delete std::exchange(m_blank, nullptr);
+    if (showing)
+        m_views->setCurrentWidget(m_view);
+    connect(m_view, &MailView::linkClicked, this, [this](const QUrl &url) { m_frame.OpenWebPage(url.toString()); });
+    connect(m_view, &MailView::remoteContentWasBlocked, this, &MessagePane::applyView);
+    return m_view;
 }
 
 void MessagePane::TogMsgBtnClick()

@@ -80,6 +80,8 @@ protected:
 
 private:
     void applyView();
+    // The HTML view, made when first needed.
+    MailView *view();
     void offerEditMenu(const QPoint &at);
 
     KavimoFrame &m_frame;
@@ -95,6 +97,7 @@ private:
     QLabel *m_leftOut = nullptr; // says how many text parts of the message are not shown
     QPlainTextEdit *m_text = nullptr;
     MailView *m_view = nullptr;
+    QWidget *m_blank = nullptr; // in the HTML view's place until it is made
     QToolButton *m_addFiles = nullptr;
     QToolButton *m_logToggle = nullptr;
     QListWidget *m_attachments = nullptr;

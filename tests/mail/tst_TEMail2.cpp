@@ -162,6 +162,11 @@ private slots:
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Send and Receive EMail with Attachments"));
         QCOMPARE(ui().mode->text(), QStringLiteral("Receive Mode"));
+        // With no message to show, the HTML view is not started: its place stands empty.
+        QVERIFY(!ui().view);
+        auto *empty = m_window->findChild<QWidget *>(QStringLiteral("EmptyMessageView"));
+        QVERIFY(empty && empty->isVisible());
+        QCOMPARE(ui().viewToggle->text(), QStringLiteral("Plain"));
     }
 
     void listsEveryHeaderAndShowsTheLast()

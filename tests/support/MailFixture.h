@@ -55,7 +55,7 @@ struct MailWindowParts
     QLineEdit *from;
     QLineEdit *subject;
     QPlainTextEdit *text;
-    MailView *view;
+    MailView *view; // null until a message has been shown in it
     QLabel *leftOut;
     QToolButton *viewToggle;
     QToolButton *openTextFile;
