@@ -92,17 +92,18 @@ TEMailCfg1::TEMailCfg1(MailServices &mail, KavimoFrame &frame, Settings &setting
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout->addWidget(toolbar);
 
-    Pager = new QTabWidget;
-    Pager->addTab(buildPop3Page(), PopPage);
-    Pager->addTab(buildSmtpPage(), SmtpPage);
-    layout->addWidget(Pager);
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("AccountPages"));
+    m_pages->addTab(buildPop3Page(), PopPage);
+    m_pages->addTab(buildSmtpPage(), SmtpPage);
+    layout->addWidget(m_pages);
 
     for (QLineEdit *edit : std::as_const(m_fields)) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(edit, &QLineEdit::customContextMenuRequested, this, &TEMailCfg1::fieldMenu);
         connect(edit, &QLineEdit::textEdited, this, &TEMailCfg1::edited);
     }
-    for (QComboBox *box : {SMTPAuthBox, POPSecurityBox, SMTPSecurityBox})
+    for (QComboBox *box : {m_smtpAuth, m_popSecurity, m_smtpSecurity})
         connect(box, &QComboBox::activated, this, &TEMailCfg1::edited);
     resize(560, 400);
 }
@@ -150,7 +151,7 @@ QComboBox *TEMailCfg1::addSecurity(QGridLayout *grid, int row, QLineEdit *port, 
         box->addItem(MailSecurityText::caption(security), int(security));
     box->setToolTip(QStringLiteral("How the connection to the server is encrypted"));
     *warning = new QLabel(PlainWarning);
-    (*warning)->setObjectName(QStringLiteral("PlainWarning"));
+    (*warning)->setObjectName(port->objectName() + QStringLiteral("PlainWarning"));
     (*warning)->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
     (*warning)->setWordWrap(true);
     (*warning)->setVisible(false);
@@ -229,7 +230,7 @@ QWidget *TEMailCfg1::buildPop3Page()
     grid->addWidget(copy, 0, 2);
     addField(grid, 1, QStringLiteral("EMail Account Name:"), QStringLiteral("AccountName"),
              QStringLiteral("Enter Name or Title used for this EMail Address"));
-    const ServerEdits edits = addServerFields(grid, 2, pop3, &POPSecurityBox, &POPSecurityWarning,
+    const ServerEdits edits = addServerFields(grid, 2, pop3, &m_popSecurity, &m_popPlainWarning,
                                               [](int row) { return row; });
     connect(edits.server, &QLineEdit::editingFinished, this, &TEMailCfg1::suggestSmtpServer);
     connect(edits.password, &QLineEdit::editingFinished, this, &TEMailCfg1::copyPopPassword);
@@ -246,14 +247,14 @@ QWidget *TEMailCfg1::buildSmtpPage()
         "Enter Password for User Account", "RevealSMTPPassword"};
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    addServerFields(grid, 0, smtp, &SMTPSecurityBox, &SMTPSecurityWarning, [this, grid](int row) {
+    addServerFields(grid, 0, smtp, &m_smtpSecurity, &m_smtpPlainWarning, [this, grid](int row) {
         auto *typeLabel = new QLabel(QStringLiteral("Type:"));
         typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        SMTPAuthBox = new QComboBox;
-        SMTPAuthBox->setObjectName(QStringLiteral("SMTPAuth"));
-        SMTPAuthBox->setToolTip(QStringLiteral("Select Type - Select Login"));
+        m_smtpAuth = new QComboBox;
+        m_smtpAuth->setObjectName(QStringLiteral("SMTPAuth"));
+        m_smtpAuth->setToolTip(QStringLiteral("Select Type - Select Login"));
         grid->addWidget(typeLabel, row, 0);
-        grid->addWidget(SMTPAuthBox, row, 1);
+        grid->addWidget(m_smtpAuth, row, 1);
         return row + 1;
     });
     return page;
@@ -279,9 +280,9 @@ QToolButton *TEMailCfg1::toolButton(const QString &caption) const
 void TEMailCfg1::showEvent(QShowEvent *event)
 {
     InitColors();
-    SMTPAuthBox->clear();
-    SMTPAuthBox->addItems({QStringLiteral("None"), QStringLiteral("Simple Login")});
-    SMTPAuthBox->setCurrentIndex(1);
+    m_smtpAuth->clear();
+    m_smtpAuth->addItems({QStringLiteral("None"), QStringLiteral("Simple Login")});
+    m_smtpAuth->setCurrentIndex(1);
     OpenAccountTable();
     QDialog::showEvent(event);
 }
@@ -331,11 +332,11 @@ void TEMailCfg1::fill(const MailAccount &a)
         field(QLatin1String(column))->setText(value);
     for (const char *column : {"POPServerPassword", "SMTPServerPassword"})
         field(QLatin1String(column))->setEchoMode(QLineEdit::Password);
-    SMTPAuthBox->setCurrentIndex(a.SMTPAuth == 0 ? 0 : 1);
-    POPSecurityBox->setCurrentIndex(POPSecurityBox->findData(int(a.POPSecurity)));
-    SMTPSecurityBox->setCurrentIndex(SMTPSecurityBox->findData(int(a.SMTPSecurity)));
-    POPSecurityWarning->setVisible(a.POPSecurity == MailSecurity::None);
-    SMTPSecurityWarning->setVisible(a.SMTPSecurity == MailSecurity::None);
+    m_smtpAuth->setCurrentIndex(a.SMTPAuth == 0 ? 0 : 1);
+    m_popSecurity->setCurrentIndex(m_popSecurity->findData(int(a.POPSecurity)));
+    m_smtpSecurity->setCurrentIndex(m_smtpSecurity->findData(int(a.SMTPSecurity)));
+    m_popPlainWarning->setVisible(a.POPSecurity == MailSecurity::None);
+    m_smtpPlainWarning->setVisible(a.SMTPSecurity == MailSecurity::None);
     m_filling = false;
 }
 
@@ -369,9 +370,9 @@ MailAccount TEMailCfg1::fromFields() const
     a.SMTPServerUser = field(QStringLiteral("SMTPServerUser"))->text();
     a.SMTPUserEMail = field(QStringLiteral("SMTPUserEMail"))->text();
     a.SMTPPort = field(QStringLiteral("SMTPPort"))->text().toInt();
-    a.SMTPAuth = SMTPAuthBox->currentIndex() == 0 ? 0 : 1;
-    a.POPSecurity = MailSecurity(POPSecurityBox->currentData().toInt());
-    a.SMTPSecurity = MailSecurity(SMTPSecurityBox->currentData().toInt());
+    a.SMTPAuth = m_smtpAuth->currentIndex() == 0 ? 0 : 1;
+    a.POPSecurity = MailSecurity(m_popSecurity->currentData().toInt());
+    a.SMTPSecurity = MailSecurity(m_smtpSecurity->currentData().toInt());
     return a;
 }
 
@@ -398,8 +399,8 @@ void TEMailCfg1::EditClick()
 
 bool TEMailCfg1::ValidateAccount()
 {
-    const bool pop = Pager->tabText(Pager->currentIndex()) == PopPage;
-    const bool smtp = Pager->tabText(Pager->currentIndex()) == SmtpPage;
+    const bool pop = m_pages->tabText(m_pages->currentIndex()) == PopPage;
+    const bool smtp = m_pages->tabText(m_pages->currentIndex()) == SmtpPage;
     const auto check = [this](const Check &c) {
         QLineEdit *edit = field(QLatin1String(c.column));
         if (!edit->text().trimmed().isEmpty())

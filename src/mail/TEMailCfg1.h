@@ -53,12 +53,6 @@ public:
 
     // The fields, by the column they show.
     QLineEdit *field(const QString &column) const;
-    QComboBox *SMTPAuthBox = nullptr;
-    QComboBox *POPSecurityBox = nullptr;
-    QComboBox *SMTPSecurityBox = nullptr;
-    QLabel *POPSecurityWarning = nullptr;
-    QLabel *SMTPSecurityWarning = nullptr;
-    QTabWidget *Pager = nullptr;
     QToolButton *toolButton(const QString &caption) const;
 
 signals:
@@ -98,6 +92,12 @@ private:
     void copyAddressToUsers();
     void fieldMenu(const QPoint &at);
 
+    QComboBox *m_smtpAuth = nullptr;
+    QComboBox *m_popSecurity = nullptr;
+    QComboBox *m_smtpSecurity = nullptr;
+    QLabel *m_popPlainWarning = nullptr;
+    QLabel *m_smtpPlainWarning = nullptr;
+    QTabWidget *m_pages = nullptr;
     MailServices &m_mail;
     KavimoFrame &m_frame;
     Settings &m_settings;
