@@ -47,7 +47,8 @@ TEMail2 *MailCommands::mailWindow() const
 
 TEMail2 *MailCommands::openMailWindow(TEMail2::Mode mode, const std::optional<TEMail2::Picture> &picture)
 {
-    if (!m_mailWindow) {
+    // A window that was closed is gone, or about to be.
+    if (!m_mailWindow || m_mailWindow->isHidden()) {
         m_mailWindow = new TEMail2(m_frame, m_context.settings, m_context.prompter, m_context.mail, m_context.paths,
                                    m_context.clock, *m_accountsWindow, m_window);
         m_mailWindow->setAttribute(Qt::WA_DeleteOnClose);
