@@ -473,9 +473,9 @@ private slots:
         QTRY_COMPARE(ui().from->text(), QStringLiteral("Ola <ola@kavimo.test>"));
         ui().addContact->click();
         QVERIFY(book.isVisible());
-        QCOMPARE(book.Text2->text(), QStringLiteral("Ola <ola@kavimo.test>"));
-        book.Text1->setText(QStringLiteral("Ola"));
-        book.OKBtn->click();
+        QCOMPARE(book.findChild<QLineEdit *>(QStringLiteral("AddressField"))->text(), QStringLiteral("Ola <ola@kavimo.test>"));
+        book.findChild<QLineEdit *>(QStringLiteral("NameField"))->setText(QStringLiteral("Ola"));
+        book.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
         QCOMPARE(readBytes(m_fixture->dir.filePath(QStringLiteral("MailAddr.MLS"))),
                  QByteArray("Ola | Ola <ola@kavimo.test>\r\n"));
 
@@ -484,8 +484,8 @@ private slots:
         book.hide();
         ui().contacts->click();
         QVERIFY(book.isVisible());
-        book.Text2->setText(QStringLiteral("per@kavimo.test"));
-        book.SelectBtn->click();
+        book.findChild<QLineEdit *>(QStringLiteral("AddressField"))->setText(QStringLiteral("per@kavimo.test"));
+        book.findChild<QPushButton *>(QStringLiteral("SelectButton"))->click();
         QCOMPARE(ui().to->currentText(), QStringLiteral("kari@kavimo.test;per@kavimo.test"));
         QVERIFY(send().allSent());
         QCOMPARE(m_smtp->received().size(), 2);
