@@ -8,11 +8,11 @@
 #include "MailServers.h"
 #include "TcpProxy.h"
 #include "mail/MailView.h"
+#include "mail/MailboxModel.h"
 #include "mail/TEMail2.h"
 
 #include <QApplication>
 #include <QSignalSpy>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,9 +56,9 @@ bool load(MailFixture &fixture, Run *run)
     TEMail2 *window = fixture.newMailWindow();
     QSignalSpy loaded(window, &TEMail2::loadFinished);
     qint64 first50 = -1;
+    const MailWindowParts parts(window);
     bench::LoopWatch turns([&](qint64 now) {
-        QTreeWidgetItem *account = window->TreeView1->topLevelItem(0);
-        if (first50 < 0 && account && account->child(0)->childCount() >= 50)
+        if (first50 < 0 && parts.mailbox->rowCount(parts.inbox(0)) >= 50)
             first50 = now;
     });
     turns.start();
@@ -66,8 +66,7 @@ bool load(MailFixture &fixture, Run *run)
     const bool done = !loaded.isEmpty() || loaded.wait(60000);
     run->all = turns.elapsedNs() / 1e6;
     turns.stop();
-    QTreeWidgetItem *account = window->TreeView1->topLevelItem(0);
-    const int shown = account ? account->child(0)->childCount() : 0;
+    const int shown = parts.mailbox->rowCount(parts.inbox(0));
     window->close();
     QCoreApplication::processEvents();
     run->first50 = first50 / 1e6;

@@ -96,9 +96,9 @@ int main(int argc, char **argv)
     const QStringList files = writeAttachments(fixture.dir.filePath(QStringLiteral("outbox")));
 
     TEMail2 *window = fixture.newMailWindow();
-    fixture.settings.MailWindowMode = QStringLiteral("S");
     QSignalSpy loaded(window, &TEMail2::loadFinished);
-    window->show();
+    window->open(TEMail2::Mode::Send);
+    const MailWindowParts parts(window);
     if (loaded.isEmpty() && !loaded.wait(30000)) {
         std::fprintf(stderr, "the mail window did not load\n");
         return 1;
@@ -107,13 +107,13 @@ int main(int argc, char **argv)
     std::vector<Run> runs;
     for (int i = 0; i < 5; ++i) {
         smtp.clear();
-        window->CMBTOADR->setEditText(To);
-        window->ListBox1->clear();
-        window->ListBox1->addItems(files);
+        parts.to->setEditText(To);
+        parts.attachments->clear();
+        parts.attachments->addItems(files);
         QSignalSpy finished(window, &TEMail2::sendFinished);
         bench::LoopWatch turns;
         turns.start();
-        window->SendBtn->click();
+        parts.send->click();
         const bool done = !finished.isEmpty() || finished.wait(60000);
         Run run;
         run.sendMs = turns.elapsedNs() / 1e6;

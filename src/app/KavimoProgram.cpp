@@ -164,8 +164,9 @@ bool KavimoProgram::start(const QStringList &addresses)
     // the commands that show it and lives as long as the frame.
     new TSetConf1(*m_frame, m_context, *m_frame->workspace(), m_frame.get());
     new TAbout1(*m_frame, m_context, m_frame.get());
-    new TQuikTips1(*m_frame, m_context, m_frame.get());
+    auto *tips = new TQuikTips1(*m_frame, m_context, m_frame.get());
     auto *mail = new MailCommands(*m_frame, m_context, m_frame.get());
+    tips->setMailContext([mail] { return mail->mailWindowSeen(); });
     QObject::connect(m_frame->thumbnailsPage(), &ThumbnailsPage::mailPictureRequested, mail, &MailCommands::mailPicture);
     m_frame->thumbnailsPage()->offerMailPicture();
     if (m_messageBoxes)

@@ -212,7 +212,6 @@ void TKavimo1::FormShow()
     G.StartPage3.clear();
     G.StartPage4.clear();
     G.SearchPage.clear();
-    G.TipsContext = QLatin1Char('X');
 
     G.SetDefaultColors();
     G.SetDefaultOptions();

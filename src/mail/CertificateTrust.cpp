@@ -2,7 +2,7 @@
 
 #include "common/Prompter.h"
 #include "mail/store/CertificateCheck.h"
-#include "mail/store/MailServices.h"
+#include "mail/store/CurrentAccount.h"
 
 #include <QLocale>
 
@@ -22,10 +22,9 @@ QString CertificateTrust::question(const QString &serverName, const QString &hos
              CertificateCheck::readable(shown.fingerprint));
 }
 
-bool CertificateTrust::ask(Prompter &prompter, MailServices &mail, AccountStore::Server server, const QString &problem,
-                           const QByteArray &certificate)
+bool CertificateTrust::ask(Prompter &prompter, AccountStore &accounts, CurrentAccount &current,
+                           AccountStore::Server server, const QString &problem, const QByteArray &certificate)
 {
-    CurrentAccount &current = mail.current;
     const bool smtp = server == AccountStore::Server::Smtp;
     const QByteArray fingerprint = CertificateCheck::fingerprint(certificate);
     if (certificate.isEmpty() || current.ID == 0
@@ -35,7 +34,7 @@ bool CertificateTrust::ask(Prompter &prompter, MailServices &mail, AccountStore:
         return false;
     (smtp ? current.SMTPCertificate : current.POP3Certificate) = fingerprint;
     QString error;
-    if (!mail.accounts.trustCertificate(current.ID, server, fingerprint, &error))
+    if (!accounts.trustCertificate(current.ID, server, fingerprint, &error))
         prompter.error(QStringLiteral("The certificate is trusted until Kavimo ends, but could not be kept with the "
                                       "account: %1")
                            .arg(error));

@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-class MailServices;
 class Prompter;
+struct CurrentAccount;
 
 // A server certificate that could not be checked (signed by a private authority,
 // self-signed, for another name) is shown to the user, who may trust exactly that
@@ -16,9 +16,9 @@ class CertificateTrust
 {
 public:
     // Shows the certificate (DER) and why it was refused, and asks. True when the user
-    // trusts it: it is then kept for the account and trusted by the account in use.
-    static bool ask(Prompter &prompter, MailServices &mail, AccountStore::Server server, const QString &problem,
-                    const QByteArray &certificate);
+    // trusts it: it is then kept with the account in accounts and trusted by account.
+    static bool ask(Prompter &prompter, AccountStore &accounts, CurrentAccount &account, AccountStore::Server server,
+                    const QString &problem, const QByteArray &certificate);
     // The question ask() puts.
     static QString question(const QString &serverName, const QString &host, const QString &account,
                             const QString &problem, const QByteArray &certificate);

@@ -1,11 +1,9 @@
 #include "mail/MailCommands.h"
 
-#include "settings/store/Settings.h"
 #include "ui/KavimoContext.h"
 #include "browser/KavimoFrame.h"
 #include "common/ProgramPaths.h"
 #include "common/Prompter.h"
-#include "mail/TEMail2.h"
 #include "mail/TEMailCfg1.h"
 #include "mail/TMailAddr1.h"
 #include "mail/store/MailServices.h"
@@ -14,8 +12,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 
 MailCommands::MailCommands(KavimoFrame &frame, KavimoContext &context, QWidget *window)
@@ -28,12 +24,12 @@ MailCommands::MailCommands(KavimoFrame &frame, KavimoContext &context, QWidget *
 {
     for (const char *name : {"ReceiveEMail1", "TEMailBtn"}) {
         if (QAction *command = frame.action(QLatin1String(name))) {
-            connect(command, &QAction::triggered, this, [this] { openMailWindow(QStringLiteral("R")); });
+            connect(command, &QAction::triggered, this, [this] { openMailWindow(TEMail2::Mode::Receive); });
             command->setEnabled(true);
         }
     }
     if (QAction *command = frame.action(QStringLiteral("SendEMail1"))) {
-        connect(command, &QAction::triggered, this, [this] { openMailWindow(QStringLiteral("S")); });
+        connect(command, &QAction::triggered, this, [this] { openMailWindow(TEMail2::Mode::Send); });
         command->setEnabled(true);
     }
     // Said once, when a password first cannot be kept.
@@ -49,57 +45,40 @@ TEMail2 *MailCommands::mailWindow() const
     return m_mailWindow;
 }
 
-TEMail2 *MailCommands::openMailWindow(const QString &mode)
+TEMail2 *MailCommands::openMailWindow(TEMail2::Mode mode, const std::optional<TEMail2::Picture> &picture)
 {
-    if (!m_context.settings.MailWindowOpen || !m_mailWindow) {
+    // A window that was closed is gone, or about to be.
+    if (!m_mailWindow || m_mailWindow->isHidden()) {
         m_mailWindow = new TEMail2(m_frame, m_context.settings, m_context.prompter, m_context.mail, m_context.paths,
                                    m_context.clock, *m_accountsWindow, m_window);
         m_mailWindow->setAttribute(Qt::WA_DeleteOnClose);
         m_mailWindow->setAddressBook(m_addressBook);
+        connect(m_mailWindow, &TEMail2::activated, this, [this] { m_mailWindowSeen = true; });
     }
-    m_context.settings.MailWindowMode = mode;
-    m_mailWindow->show();
-    m_mailWindow->raise();
-    m_mailWindow->activateWindow();
+    m_mailWindow->open(mode, picture);
     return m_mailWindow;
 }
 
 void MailCommands::mailPicture(qint64 id)
 {
-    const bool opening = !m_context.settings.MailWindowOpen || !m_mailWindow || !m_mailWindow->isVisible();
-    if (opening)
-        m_context.settings.MailPicturePending = true;
-    TEMail2 *window = openMailWindow(QStringLiteral("S"));
-    // A window that just opened is loading mail and then prepares Send Mode again,
-    // which empties the text: the picture joins after that.
-    if (window->Loading) {
-        connect(window, &TEMail2::loadFinished, this, [this, id] { attachPicture(id); }, Qt::SingleShotConnection);
-        return;
-    }
-    attachPicture(id);
+    openMailWindow(TEMail2::Mode::Send, writePicture(id));
 }
 
-void MailCommands::attachPicture(qint64 id)
+std::optional<TEMail2::Picture> MailCommands::writePicture(qint64 id)
 {
-    TEMail2 *window = m_mailWindow;
-    if (!window)
-        return;
     const int row = m_context.thumbnails.rowOf(id);
-    if (row >= 0) {
-        const ThumbnailRecord &record = m_context.thumbnails.records().at(row);
-        const QString name = record.PictureName.isEmpty() ? QStringLiteral("Picture") : record.PictureName;
-        const QString path = m_context.paths.file(QStringLiteral("Temp")) + QLatin1Char('/') + name + QStringLiteral(".Jpg");
-        QSaveFile file(path);
-        const QByteArray jpeg = m_context.thumbnails.picture(id);
-        if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit()) {
-            m_context.prompter.error(QStringLiteral("The picture could not be written to %1. %2")
-                                         .arg(path, jpeg.isEmpty() ? QStringLiteral("It could not be read from the database.")
-                                                                   : file.errorString()));
-        } else {
-            window->ListBox1->addItem(path);
-            window->Text4->appendPlainText(record.PictDesc);
-        }
+    if (row < 0)
+        return std::nullopt;
+    const ThumbnailRecord &record = m_context.thumbnails.records().at(row);
+    const QString name = record.PictureName.isEmpty() ? QStringLiteral("Picture") : record.PictureName;
+    const QString path = m_context.paths.file(QStringLiteral("Temp")) + QLatin1Char('/') + name + QStringLiteral(".Jpg");
+    QSaveFile file(path);
+    const QByteArray jpeg = m_context.thumbnails.picture(id);
+    if (jpeg.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit()) {
+        m_context.prompter.error(QStringLiteral("The picture could not be written to %1. %2")
+                                     .arg(path, jpeg.isEmpty() ? QStringLiteral("It could not be read from the database.")
+                                                               : file.errorString()));
+        return std::nullopt;
     }
-    window->activateWindow();
-    window->raise();
+    return TEMail2::Picture{path, record.PictDesc};
 }

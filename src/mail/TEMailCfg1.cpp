@@ -92,17 +92,18 @@ TEMailCfg1::TEMailCfg1(MailServices &mail, KavimoFrame &frame, Settings &setting
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     layout->addWidget(toolbar);
 
-    Pager = new QTabWidget;
-    Pager->addTab(buildPop3Page(), PopPage);
-    Pager->addTab(buildSmtpPage(), SmtpPage);
-    layout->addWidget(Pager);
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("AccountPages"));
+    m_pages->addTab(buildPop3Page(), PopPage);
+    m_pages->addTab(buildSmtpPage(), SmtpPage);
+    layout->addWidget(m_pages);
 
     for (QLineEdit *edit : std::as_const(m_fields)) {
         edit->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(edit, &QLineEdit::customContextMenuRequested, this, &TEMailCfg1::fieldMenu);
         connect(edit, &QLineEdit::textEdited, this, &TEMailCfg1::edited);
     }
-    for (QComboBox *box : {SMTPAuthBox, POPSecurityBox, SMTPSecurityBox})
+    for (QComboBox *box : {m_smtpAuth, m_popSecurity, m_smtpSecurity})
         connect(box, &QComboBox::activated, this, &TEMailCfg1::edited);
     resize(560, 400);
 }
@@ -150,7 +151,7 @@ QComboBox *TEMailCfg1::addSecurity(QGridLayout *grid, int row, QLineEdit *port, 
         box->addItem(MailSecurityText::caption(security), int(security));
     box->setToolTip(QStringLiteral("How the connection to the server is encrypted"));
     *warning = new QLabel(PlainWarning);
-    (*warning)->setObjectName(QStringLiteral("PlainWarning"));
+    (*warning)->setObjectName(port->objectName() + QStringLiteral("PlainWarning"));
     (*warning)->setStyleSheet(QStringLiteral("QLabel { color: #b00000; font-weight: bold; }"));
     (*warning)->setWordWrap(true);
     (*warning)->setVisible(false);
@@ -172,12 +173,55 @@ QComboBox *TEMailCfg1::addSecurity(QGridLayout *grid, int row, QLineEdit *port, 
     return box;
 }
 
+// What the POP3 and SMTP pages each ask of their server, in the order they show it.
+struct TEMailCfg1::ServerFields
+{
+    const char *serverLabel;
+    const char *serverColumn;
+    const char *serverHint;
+    const char *portColumn;
+    int plainPort; // the port of a connection without TLS or with STARTTLS
+    int tlsPort;   // the port of implicit TLS
+    const char *securityName;
+    const char *userColumn;
+    const char *userHint;
+    const char *passwordColumn;
+    const char *passwordHint;
+    const char *revealName;
+};
+
+TEMailCfg1::ServerEdits TEMailCfg1::addServerFields(QGridLayout *grid, int row, const ServerFields &fields,
+                                                    QComboBox **security, QLabel **warning,
+                                                    const std::function<int(int)> &beforeUser)
+{
+    ServerEdits edits;
+    edits.server = addField(grid, row++, QLatin1String(fields.serverLabel), QLatin1String(fields.serverColumn),
+                                 QLatin1String(fields.serverHint));
+    QLineEdit *port = addField(grid, row++, QStringLiteral("Port:"), QLatin1String(fields.portColumn), QString());
+    port->setValidator(new QIntValidator(1, 65535, port));
+    port->setText(QString::number(fields.plainPort));
+    *security = addSecurity(grid, row++, port, warning, fields.plainPort, fields.tlsPort);
+    (*security)->setObjectName(QLatin1String(fields.securityName));
+    row = beforeUser(row);
+    addField(grid, row++, QStringLiteral("User Account:"), QLatin1String(fields.userColumn),
+             QLatin1String(fields.userHint));
+    edits.password = addPassword(grid, row++, QLatin1String(fields.passwordColumn), QLatin1String(fields.passwordHint),
+                                 QLatin1String(fields.revealName));
+    grid->setRowStretch(row, 1);
+    return edits;
+}
+
 QWidget *TEMailCfg1::buildPop3Page()
 {
+    static const ServerFields pop3 = {
+        "Incoming Mail Server (POP):", "POPServerName",
+        "Enter the Incoming Mail Server Address, such as pop.example.com", "POPServerPort", 110, 995, "POPSecurity",
+        "POPServerUser", "Enter User Account Name - usually EMail Address", "POPServerPassword",
+        "Enter User Account Password", "RevealPOPPassword"};
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
     addField(grid, 0, QStringLiteral("Account Email Address:"), QStringLiteral("SMTPUserEMail"),
-                                  QStringLiteral("Enter your EMail Address"));
+             QStringLiteral("Enter your EMail Address"));
     auto *copy = new QToolButton;
     copy->setObjectName(QStringLiteral("CopyAddressBtn"));
     copy->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
@@ -186,47 +230,33 @@ QWidget *TEMailCfg1::buildPop3Page()
     grid->addWidget(copy, 0, 2);
     addField(grid, 1, QStringLiteral("EMail Account Name:"), QStringLiteral("AccountName"),
              QStringLiteral("Enter Name or Title used for this EMail Address"));
-    QLineEdit *server = addField(grid, 2, QStringLiteral("Incoming Mail Server (POP):"), QStringLiteral("POPServerName"),
-                                 QStringLiteral("Enter the Incoming Mail Server Address, such as pop.example.com"));
-    connect(server, &QLineEdit::editingFinished, this, &TEMailCfg1::suggestSmtpServer);
-    QLineEdit *port = addField(grid, 3, QStringLiteral("Port:"), QStringLiteral("POPServerPort"), QString());
-    port->setValidator(new QIntValidator(1, 65535, port));
-    port->setText(QStringLiteral("110"));
-    POPSecurityBox = addSecurity(grid, 4, port, &POPSecurityWarning, 110, 995);
-    POPSecurityBox->setObjectName(QStringLiteral("POPSecurity"));
-    addField(grid, 5, QStringLiteral("User Account:"), QStringLiteral("POPServerUser"),
-             QStringLiteral("Enter User Account Name - usually EMail Address"));
-    QLineEdit *password = addPassword(grid, 6, QStringLiteral("POPServerPassword"),
-                                      QStringLiteral("Enter User Account Password"), QStringLiteral("RevealPOPPassword"));
-    connect(password, &QLineEdit::editingFinished, this, &TEMailCfg1::copyPopPassword);
-    grid->setRowStretch(7, 1);
+    const ServerEdits edits = addServerFields(grid, 2, pop3, &m_popSecurity, &m_popPlainWarning,
+                                              [](int row) { return row; });
+    connect(edits.server, &QLineEdit::editingFinished, this, &TEMailCfg1::suggestSmtpServer);
+    connect(edits.password, &QLineEdit::editingFinished, this, &TEMailCfg1::copyPopPassword);
     return page;
 }
 
 QWidget *TEMailCfg1::buildSmtpPage()
 {
+    // The submission port, where servers take mail from their users over STARTTLS.
+    static const ServerFields smtp = {
+        "Outgoing Mail Server (SMTP):", "SMTPServerName",
+        "Enter the Outgoing Mail Server Address, such as smtp.example.com", "SMTPPort", 587, 465, "SMTPSecurity",
+        "SMTPServerUser", "Enter User Account - usually email address", "SMTPServerPassword",
+        "Enter Password for User Account", "RevealSMTPPassword"};
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
-    addField(grid, 0, QStringLiteral("Outgoing Mail Server (SMTP):"), QStringLiteral("SMTPServerName"),
-             QStringLiteral("Enter the Outgoing Mail Server Address, such as smtp.example.com"));
-    QLineEdit *port = addField(grid, 1, QStringLiteral("Port:"), QStringLiteral("SMTPPort"), QString());
-    port->setValidator(new QIntValidator(1, 65535, port));
-    // The submission port, where servers take mail from their users over STARTTLS.
-    port->setText(QStringLiteral("587"));
-    SMTPSecurityBox = addSecurity(grid, 2, port, &SMTPSecurityWarning, 587, 465);
-    SMTPSecurityBox->setObjectName(QStringLiteral("SMTPSecurity"));
-    auto *typeLabel = new QLabel(QStringLiteral("Type:"));
-    typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    SMTPAuthBox = new QComboBox;
-    SMTPAuthBox->setObjectName(QStringLiteral("SMTPAuth"));
-    SMTPAuthBox->setToolTip(QStringLiteral("Select Type - Select Login"));
-    grid->addWidget(typeLabel, 3, 0);
-    grid->addWidget(SMTPAuthBox, 3, 1);
-    addField(grid, 4, QStringLiteral("User Account:"), QStringLiteral("SMTPServerUser"),
-             QStringLiteral("Enter User Account - usually email address"));
-    addPassword(grid, 5, QStringLiteral("SMTPServerPassword"), QStringLiteral("Enter Password for User Account"),
-                QStringLiteral("RevealSMTPPassword"));
-    grid->setRowStretch(6, 1);
+    addServerFields(grid, 0, smtp, &m_smtpSecurity, &m_smtpPlainWarning, [this, grid](int row) {
+        auto *typeLabel = new QLabel(QStringLiteral("Type:"));
+        typeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_smtpAuth = new QComboBox;
+        m_smtpAuth->setObjectName(QStringLiteral("SMTPAuth"));
+        m_smtpAuth->setToolTip(QStringLiteral("Select Type - Select Login"));
+        grid->addWidget(typeLabel, row, 0);
+        grid->addWidget(m_smtpAuth, row, 1);
+        return row + 1;
+    });
     return page;
 }
 
@@ -250,9 +280,9 @@ QToolButton *TEMailCfg1::toolButton(const QString &caption) const
 void TEMailCfg1::showEvent(QShowEvent *event)
 {
     InitColors();
-    SMTPAuthBox->clear();
-    SMTPAuthBox->addItems({QStringLiteral("None"), QStringLiteral("Simple Login")});
-    SMTPAuthBox->setCurrentIndex(1);
+    m_smtpAuth->clear();
+    m_smtpAuth->addItems({QStringLiteral("None"), QStringLiteral("Simple Login")});
+    m_smtpAuth->setCurrentIndex(1);
     OpenAccountTable();
     QDialog::showEvent(event);
 }
@@ -302,11 +332,11 @@ void TEMailCfg1::fill(const MailAccount &a)
         field(QLatin1String(column))->setText(value);
     for (const char *column : {"POPServerPassword", "SMTPServerPassword"})
         field(QLatin1String(column))->setEchoMode(QLineEdit::Password);
-    SMTPAuthBox->setCurrentIndex(a.SMTPAuth == 0 ? 0 : 1);
-    POPSecurityBox->setCurrentIndex(POPSecurityBox->findData(int(a.POPSecurity)));
-    SMTPSecurityBox->setCurrentIndex(SMTPSecurityBox->findData(int(a.SMTPSecurity)));
-    POPSecurityWarning->setVisible(a.POPSecurity == MailSecurity::None);
-    SMTPSecurityWarning->setVisible(a.SMTPSecurity == MailSecurity::None);
+    m_smtpAuth->setCurrentIndex(a.SMTPAuth == 0 ? 0 : 1);
+    m_popSecurity->setCurrentIndex(m_popSecurity->findData(int(a.POPSecurity)));
+    m_smtpSecurity->setCurrentIndex(m_smtpSecurity->findData(int(a.SMTPSecurity)));
+    m_popPlainWarning->setVisible(a.POPSecurity == MailSecurity::None);
+    m_smtpPlainWarning->setVisible(a.SMTPSecurity == MailSecurity::None);
     m_filling = false;
 }
 
@@ -340,9 +370,9 @@ MailAccount TEMailCfg1::fromFields() const
     a.SMTPServerUser = field(QStringLiteral("SMTPServerUser"))->text();
     a.SMTPUserEMail = field(QStringLiteral("SMTPUserEMail"))->text();
     a.SMTPPort = field(QStringLiteral("SMTPPort"))->text().toInt();
-    a.SMTPAuth = SMTPAuthBox->currentIndex() == 0 ? 0 : 1;
-    a.POPSecurity = MailSecurity(POPSecurityBox->currentData().toInt());
-    a.SMTPSecurity = MailSecurity(SMTPSecurityBox->currentData().toInt());
+    a.SMTPAuth = m_smtpAuth->currentIndex() == 0 ? 0 : 1;
+    a.POPSecurity = MailSecurity(m_popSecurity->currentData().toInt());
+    a.SMTPSecurity = MailSecurity(m_smtpSecurity->currentData().toInt());
     return a;
 }
 
@@ -369,8 +399,8 @@ void TEMailCfg1::EditClick()
 
 bool TEMailCfg1::ValidateAccount()
 {
-    const bool pop = Pager->tabText(Pager->currentIndex()) == PopPage;
-    const bool smtp = Pager->tabText(Pager->currentIndex()) == SmtpPage;
+    const bool pop = m_pages->tabText(m_pages->currentIndex()) == PopPage;
+    const bool smtp = m_pages->tabText(m_pages->currentIndex()) == SmtpPage;
     const auto check = [this](const Check &c) {
         QLineEdit *edit = field(QLatin1String(c.column));
         if (!edit->text().trimmed().isEmpty())

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class KavimoFrame;
 class MailServices;
@@ -52,12 +53,6 @@ public:
 
     // The fields, by the column they show.
     QLineEdit *field(const QString &column) const;
-    QComboBox *SMTPAuthBox = nullptr;
-    QComboBox *POPSecurityBox = nullptr;
-    QComboBox *SMTPSecurityBox = nullptr;
-    QLabel *POPSecurityWarning = nullptr;
-    QLabel *SMTPSecurityWarning = nullptr;
-    QTabWidget *Pager = nullptr;
     QToolButton *toolButton(const QString &caption) const;
 
 signals:
@@ -68,9 +63,20 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct ServerFields;
     QWidget *buildPop3Page();
     QWidget *buildSmtpPage();
-    QLineEdit *addField(class QGridLayout *grid, int row, const QString &label, const QString &column,
+    struct ServerEdits
+    {
+        QLineEdit *server = nullptr;
+        QLineEdit *password = nullptr;
+    };
+    // The server, port, security, user and password fields of a page from row on, with
+    // what beforeUser adds before the user (from the row it is given; it returns the
+    // next free row).
+    ServerEdits addServerFields(class QGridLayout *grid, int row, const ServerFields &fields, QComboBox **security,
+                                QLabel **warning, const std::function<int(int)> &beforeUser);
+    QLineEdit *addField(QGridLayout *grid, int row, const QString &label, const QString &column,
                         const QString &hint);
     QLineEdit *addPassword(QGridLayout *grid, int row, const QString &column, const QString &hint,
                            const QString &revealName);
@@ -86,6 +92,12 @@ private:
     void copyAddressToUsers();
     void fieldMenu(const QPoint &at);
 
+    QComboBox *m_smtpAuth = nullptr;
+    QComboBox *m_popSecurity = nullptr;
+    QComboBox *m_smtpSecurity = nullptr;
+    QLabel *m_popPlainWarning = nullptr;
+    QLabel *m_smtpPlainWarning = nullptr;
+    QTabWidget *m_pages = nullptr;
     MailServices &m_mail;
     KavimoFrame &m_frame;
     Settings &m_settings;

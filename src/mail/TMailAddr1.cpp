@@ -56,79 +56,79 @@ QAction *makeEditAction(QMenu *menu, const char *name, const QString &caption, Q
 TMailAddr1::TMailAddr1(KavimoFrame &frame, Settings &settings, Prompter &prompter, const ProgramPaths &paths,
                        QWidget *parent)
     : QDialog(parent)
-    , Text1(makeField("Text1", QStringLiteral("Enter EMail Address Name")))
-    , Text2(makeField("Text2", QStringLiteral("Enter EMail Address")))
-    , ListBox1(new QListView)
-    , OKBtn(DialogButtons::make("OKBtn", QStringLiteral("OK"), QStringLiteral("Add ro EMail Address Book")))
-    , SelectBtn(DialogButtons::make("SelectBtn", QStringLiteral("Select"),
-                                    QStringLiteral("Put the EMail Address into the To Field of the EMail Window")))
-    , CancelBtn(DialogButtons::make("CancelBtn", QStringLiteral("Cancel"), QStringLiteral("Close EMail Address Book")))
-    , HelpBtn(DialogButtons::make("HelpBtn", QStringLiteral("Help"), QStringLiteral("Help with EMail Address Book")))
-    , PopupMenu1(new QMenu(this))
     , m_frame(frame)
     , m_settings(settings)
     , m_prompter(prompter)
     , m_book(paths)
+    , m_name(makeField("NameField", QStringLiteral("Enter EMail Address Name")))
+    , m_address(makeField("AddressField", QStringLiteral("Enter EMail Address")))
+    , m_list(new QListView)
+    , m_ok(DialogButtons::make("OKButton", QStringLiteral("OK"), QStringLiteral("Add ro EMail Address Book")))
+    , m_select(DialogButtons::make("SelectButton", QStringLiteral("Select"),
+                                    QStringLiteral("Put the EMail Address into the To Field of the EMail Window")))
+    , m_cancel(DialogButtons::make("CancelButton", QStringLiteral("Cancel"), QStringLiteral("Close EMail Address Book")))
+    , m_help(DialogButtons::make("HelpButton", QStringLiteral("Help"), QStringLiteral("Help with EMail Address Book")))
+    , m_editMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("TMailAddr1"));
     setWindowTitle(QStringLiteral("EMail Address Book"));
     setModal(false);
 
-    Label1 = makeLabel("Label1", QStringLiteral("Name"), Text1);
-    Label2 = makeLabel("Label2", QStringLiteral("EMail Address"), Text2);
+    m_nameLabel = makeLabel("NameLabel", QStringLiteral("Name"), m_name);
+    m_addressLabel = makeLabel("AddressLabel", QStringLiteral("EMail Address"), m_address);
 
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setToolTip(QStringLiteral("EMail Addresses - Double Click to Select"));
-    ListBox1->setModel(&m_book);
-    ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setUniformItemSizes(true);
+    m_list->setObjectName(QStringLiteral("AddressList"));
+    m_list->setToolTip(QStringLiteral("EMail Addresses - Double Click to Select"));
+    m_list->setModel(&m_book);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
     // A click and the arrow keys both show the chosen entry in the fields.
-    connect(ListBox1, &QListView::clicked, this, [this](const QModelIndex &index) { ListBox1Click(index.row()); });
-    connect(ListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { ListBox1Click(index.row()); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &index) {
                 if (index.isValid())
                     ListBox1Click(index.row());
             });
-    connect(ListBox1, &QListView::doubleClicked, this,
+    connect(m_list, &QListView::doubleClicked, this,
             [this](const QModelIndex &index) { ListBox1DblClick(index.row()); });
-    new QShortcut(QKeySequence::Delete, ListBox1, this, &TMailAddr1::ListBox1Delete, Qt::WidgetShortcut);
+    new QShortcut(QKeySequence::Delete, m_list, this, &TMailAddr1::ListBox1Delete, Qt::WidgetShortcut);
 
-    Copy1 = makeEditAction(PopupMenu1, "Copy1", QStringLiteral("Copy"), QKeySequence::Copy);
-    Cut1 = makeEditAction(PopupMenu1, "Cut1", QStringLiteral("Cut"), QKeySequence::Cut);
-    Paste1 = makeEditAction(PopupMenu1, "Paste1", QStringLiteral("Paste"), QKeySequence::Paste);
-    addActions({Copy1, Cut1, Paste1});
-    connect(Copy1, &QAction::triggered, this, [this] {
+    m_copy = makeEditAction(m_editMenu, "CopyAction", QStringLiteral("Copy"), QKeySequence::Copy);
+    m_cut = makeEditAction(m_editMenu, "CutAction", QStringLiteral("Cut"), QKeySequence::Cut);
+    m_paste = makeEditAction(m_editMenu, "PasteAction", QStringLiteral("Paste"), QKeySequence::Paste);
+    addActions({m_copy, m_cut, m_paste});
+    connect(m_copy, &QAction::triggered, this, [this] {
         if (QLineEdit *edit = focusedEdit())
             edit->copy();
     });
-    connect(Cut1, &QAction::triggered, this, [this] {
+    connect(m_cut, &QAction::triggered, this, [this] {
         if (QLineEdit *edit = focusedEdit())
             edit->cut();
     });
-    connect(Paste1, &QAction::triggered, this, [this] {
+    connect(m_paste, &QAction::triggered, this, [this] {
         if (QLineEdit *edit = focusedEdit())
             edit->paste();
     });
-    for (QLineEdit *edit : {Text1, Text2})
+    for (QLineEdit *edit : {m_name, m_address})
         connect(edit, &QLineEdit::customContextMenuRequested, this, &TMailAddr1::editMenu);
 
-    connect(OKBtn, &QPushButton::clicked, this, &TMailAddr1::OKBtnClick);
-    connect(SelectBtn, &QPushButton::clicked, this, &TMailAddr1::SelectBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TMailAddr1::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, &TMailAddr1::HelpBtnClick);
-    SelectBtn->setEnabled(false);
+    connect(m_ok, &QPushButton::clicked, this, &TMailAddr1::OKBtnClick);
+    connect(m_select, &QPushButton::clicked, this, &TMailAddr1::SelectBtnClick);
+    connect(m_cancel, &QPushButton::clicked, this, &TMailAddr1::reject);
+    connect(m_help, &QPushButton::clicked, this, &TMailAddr1::HelpBtnClick);
+    m_select->setEnabled(false);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(Label1, 0, 0);
-    fields->addWidget(Label2, 0, 1);
-    fields->addWidget(Text1, 1, 0);
-    fields->addWidget(Text2, 1, 1);
+    fields->addWidget(m_nameLabel, 0, 0);
+    fields->addWidget(m_addressLabel, 0, 1);
+    fields->addWidget(m_name, 1, 0);
+    fields->addWidget(m_address, 1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);
-    layout->addWidget(ListBox1, 1);
+    layout->addWidget(m_list, 1);
     layout->addSpacing(8);
-    layout->addLayout(DialogButtons::row({OKBtn, SelectBtn, CancelBtn, HelpBtn}));
+    layout->addLayout(DialogButtons::row({m_ok, m_select, m_cancel, m_help}));
     resize(540, 420);
 }
 
@@ -137,10 +137,10 @@ void TMailAddr1::setToField(QComboBox *to)
     if (m_to)
         disconnect(m_to, &QObject::destroyed, this, nullptr);
     m_to = to;
-    SelectBtn->setEnabled(to != nullptr);
+    m_select->setEnabled(to != nullptr);
     // The mail window goes when it closes, and its To box with it.
     if (to)
-        connect(to, &QObject::destroyed, this, [this] { SelectBtn->setEnabled(false); });
+        connect(to, &QObject::destroyed, this, [this] { m_select->setEnabled(false); });
 }
 
 void TMailAddr1::showWithAddress(const QString &address)
@@ -148,8 +148,8 @@ void TMailAddr1::showWithAddress(const QString &address)
     show();
     raise();
     activateWindow();
-    Text2->setText(address);
-    Text1->setFocus();
+    m_address->setText(address);
+    m_name->setFocus();
 }
 
 void TMailAddr1::showEvent(QShowEvent *event)
@@ -171,8 +171,8 @@ void TMailAddr1::InitColors()
 
 void TMailAddr1::OKBtnClick()
 {
-    const QString name = Text1->text();
-    const QString address = Text2->text();
+    const QString name = m_name->text();
+    const QString address = m_address->text();
     const QString refusal = AddressBook::refusal(name, address);
     if (!refusal.isEmpty()) {
         m_prompter.information(refusal);
@@ -193,7 +193,7 @@ void TMailAddr1::SelectBtnClick()
 {
     if (!m_to)
         return;
-    const QString address = Text2->text();
+    const QString address = m_address->text();
     const QString toText = m_to->currentText();
     if (ToAddresses::find(toText, address) >= 0)
         return;
@@ -208,8 +208,8 @@ void TMailAddr1::ListBox1Click(int row)
     if (row < 0 || row >= m_book.entries().size())
         return;
     const QString &entry = m_book.entries().at(row);
-    Text1->setText(AddressBook::nameOf(entry));
-    Text2->setText(AddressBook::addressOf(entry));
+    m_name->setText(AddressBook::nameOf(entry));
+    m_address->setText(AddressBook::addressOf(entry));
 }
 
 void TMailAddr1::ListBox1DblClick(int row)
@@ -226,7 +226,7 @@ void TMailAddr1::ListBox1DblClick(int row)
 
 void TMailAddr1::ListBox1Delete()
 {
-    const QModelIndex current = ListBox1->currentIndex();
+    const QModelIndex current = m_list->currentIndex();
     if (!current.isValid())
         return;
     const int row = current.row();
@@ -245,7 +245,7 @@ void TMailAddr1::HelpBtnClick()
 QLineEdit *TMailAddr1::focusedEdit() const
 {
     QWidget *focus = focusWidget();
-    return focus == Text1 ? Text1 : focus == Text2 ? Text2 : nullptr;
+    return focus == m_name ? m_name : focus == m_address ? m_address : nullptr;
 }
 
 void TMailAddr1::editMenu(const QPoint &at)
@@ -254,9 +254,9 @@ void TMailAddr1::editMenu(const QPoint &at)
     if (!edit)
         return;
     edit->setFocus(Qt::PopupFocusReason);
-    Copy1->setEnabled(edit->hasSelectedText());
-    Cut1->setEnabled(edit->hasSelectedText());
-    PopupMenu1->exec(edit->mapToGlobal(at));
-    Copy1->setEnabled(true);
-    Cut1->setEnabled(true);
+    m_copy->setEnabled(edit->hasSelectedText());
+    m_cut->setEnabled(edit->hasSelectedText());
+    m_editMenu->exec(edit->mapToGlobal(at));
+    m_copy->setEnabled(true);
+    m_cut->setEnabled(true);
 }

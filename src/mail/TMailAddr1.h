@@ -58,20 +58,6 @@ public:
 
     AddressBook &book() { return m_book; }
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QLineEdit *Text1;
-    QLineEdit *Text2;
-    QListView *ListBox1;
-    QPushButton *OKBtn;
-    QPushButton *SelectBtn;
-    QPushButton *CancelBtn;
-    QPushButton *HelpBtn;
-    QMenu *PopupMenu1;
-    QAction *Copy1;
-    QAction *Cut1;
-    QAction *Paste1;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -87,4 +73,17 @@ private:
     Prompter &m_prompter;
     AddressBook m_book;
     QPointer<QComboBox> m_to;
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_addressLabel;
+    QLineEdit *m_name;
+    QLineEdit *m_address;
+    QListView *m_list;
+    QPushButton *m_ok;
+    QPushButton *m_select;
+    QPushButton *m_cancel;
+    QPushButton *m_help;
+    QMenu *m_editMenu;
+    QAction *m_copy;
+    QAction *m_cut;
+    QAction *m_paste;
 };

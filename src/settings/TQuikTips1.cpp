@@ -108,7 +108,7 @@ void TQuikTips1::showEvent(QShowEvent *event)
 
 bool TQuikTips1::quickContext() const
 {
-    return m_context.settings.TipsContext == QLatin1Char('X');
+    return !m_mailWindowSeen || !m_mailWindowSeen();
 }
 
 void TQuikTips1::FormShow()

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <functional>
 
 class KavimoFrame;
 class QCheckBox;
@@ -37,6 +38,9 @@ public:
     void OKBtn1Click();
     void CHKSTARTClick();
     void HelpBtnClick();
+    // Asks whether the mail window has been shown, which makes its start-up tips the
+    // ones to show; without it, the quick tips are shown.
+    void setMailContext(std::function<bool()> mailWindowSeen) { m_mailWindowSeen = std::move(mailWindowSeen); }
 
     TipStore &tips() { return m_tips; }
 
@@ -63,4 +67,5 @@ private:
     KavimoContext &m_context;
     TipStore m_tips;
     QRandomGenerator m_random;
+    std::function<bool()> m_mailWindowSeen;
 };

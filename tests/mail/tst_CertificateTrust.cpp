@@ -9,6 +9,7 @@
 #include "TestMessages.h"
 #include "TestRegistry.h"
 #include "mail/MailView.h"
+#include "mail/MailboxModel.h"
 #include "mail/TEMail2.h"
 #include "mail/store/CertificateCheck.h"
 #include "mail/store/Pop3Session.h"
@@ -115,7 +116,8 @@ private slots:
             QSignalSpy loaded(window.data(), &TEMail2::loadFinished);
             window->show();
             const bool done = loaded.wait(30000);
-            const int messages = window->TreeView1->topLevelItem(0)->child(0)->childCount();
+            const MailWindowParts parts(window);
+            const int messages = parts.mailbox->rowCount(parts.inbox(0));
             window->close();
             const bool gone = QTest::qWaitFor([&window] { return !window; }, 5000);
             return done && gone ? messages : -1;

@@ -3,6 +3,7 @@
 // asked for once and kept for the run.
 
 #include "FrameFixture.h"
+#include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
 #include "TestMessages.h"
@@ -33,7 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -75,14 +76,12 @@ private slots:
         QVERIFY(!commands->mailWindow());
         QVERIFY(frame.action(QStringLiteral("ReceiveEMail1"))->isEnabled());
         QVERIFY(frame.action(QStringLiteral("TEMailBtn"))->isEnabled());
-        QVERIFY(!fixture.settings.MailWindowOpen);
 
         frame.toolButton(QStringLiteral("TEMailBtn"))->click();
         QPointer<TEMail2> window = commands->mailWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible());
-        QVERIFY(fixture.settings.MailWindowOpen);
-        QCOMPARE(fixture.settings.MailWindowMode, QStringLiteral("R"));
+        QVERIFY(!MailWindowParts(window).mode->isChecked());
         // No account yet: the user is sent to set one up.
         QTRY_COMPARE(fixture.prompter.informations,
                      QStringList{"You must Setup Incoming and Outgoing Mail Data."});
@@ -94,7 +93,7 @@ private slots:
 
         window->close();
         QTRY_VERIFY(!window);
-        QVERIFY(!fixture.settings.MailWindowOpen);
+        QVERIFY(!commands->mailWindow());
         frame.action(QStringLiteral("ReceiveEMail1"))->trigger();
         QVERIFY(commands->mailWindow());
         commands->mailWindow()->close();
@@ -112,7 +111,7 @@ private slots:
         auto *tips = frame.findChild<TQuikTips1 *>();
         QVERIFY(commands && tips);
         fixture.settings.ShowTipsAtStart = false;
-        QPointer<TEMail2> window = commands->openMailWindow(QStringLiteral("R"));
+        QPointer<TEMail2> window = commands->openMailWindow(TEMail2::Mode::Receive);
         QVERIFY(window);
         QVERIFY(!tips->isVisible());
         window->close();
@@ -126,7 +125,7 @@ private slots:
         QVERIFY(!firstTip.isEmpty());
         fixture.settings.ShowTipsAtStart = true;
         for (int opening = 0; opening < 2; ++opening) {
-            window = commands->openMailWindow(QStringLiteral("R"));
+            window = commands->openMailWindow(TEMail2::Mode::Receive);
             QVERIFY(tips->isVisible());
             QCOMPARE(tips->Label1->text(), QStringLiteral("Getting Started with Finding Multimedia Files to Add to Lists."));
             QVERIFY2(tips->Memo1->toPlainText().startsWith(firstTip), qPrintable(tips->Memo1->toPlainText()));
@@ -160,20 +159,20 @@ private slots:
         QVERIFY2(mail.accounts.save(account, &error), qPrintable(error));
 
         fixture.prompter.typedPassword = Password;
-        TEMail2 *window = commands->openMailWindow(QStringLiteral("R"));
+        TEMail2 *window = commands->openMailWindow(TEMail2::Mode::Receive);
         QSignalSpy shown(window, &TEMail2::messageShown);
         QVERIFY(shown.wait(30000));
-        QCOMPARE(window->Text3->text(), QStringLiteral("Second"));
+        QCOMPARE(MailWindowParts(window).subject->text(), QStringLiteral("Second"));
         QCOMPARE(fixture.prompter.passwordQuestions, QStringList{"The password of " + User + " on 127.0.0.1:"});
         QTRY_COMPARE(fixture.prompter.informations.size(), 1);
         QVERIFY(fixture.prompter.informations.first().startsWith(QLatin1String("No secret store")));
         QVERIFY(!mail.secrets.available());
 
         // The password is kept for the run: the next message does not ask again.
-        window->TreeView1->setCurrentItem(window->TreeView1->topLevelItem(0)->child(0)->child(0));
+        MailWindowParts(window).tree->setCurrentIndex(MailWindowParts(window).entry(0, 0));
         window->ShowMessage();
         QVERIFY(shown.wait(30000));
-        QCOMPARE(window->Text3->text(), QStringLiteral("First"));
+        QCOMPARE(MailWindowParts(window).subject->text(), QStringLiteral("First"));
         QCOMPARE(fixture.prompter.passwordQuestions.size(), 1);
         QCOMPARE(fixture.prompter.informations.size(), 1);
         window->close();
@@ -232,25 +231,25 @@ private slots:
         QSignalSpy loaded(window, &TEMail2::loadFinished);
         QVERIFY(!loaded.isEmpty() || loaded.wait(30000));
         const QString first = fixture.program().context().paths.file(QStringLiteral("Temp/Harbour.Jpg"));
-        QTRY_COMPARE(window->ListBox1->count(), 1);
-        QCOMPARE(window->ListBox1->item(0)->text(), first);
+        const MailWindowParts parts(window);
+        QTRY_COMPARE(parts.attachments->count(), 1);
+        QCOMPARE(parts.attachments->item(0)->text(), first);
         QCOMPARE(readBytes(first), jpeg);
-        QCOMPARE(window->Text4->toPlainText(), QStringLiteral("The Harbour Page"));
-        QVERIFY(window->SRModeBtn->isChecked());
-        QCOMPARE(window->CMBTOADR->currentText(), QString());
-        QVERIFY(!fixture.settings.MailPicturePending);
+        QCOMPARE(parts.text->toPlainText(), QStringLiteral("The Harbour Page"));
+        QVERIFY(parts.mode->isChecked());
+        QCOMPARE(parts.to->currentText(), QString());
 
         mailRow(1);
-        QCOMPARE(window->ListBox1->count(), 2);
-        QCOMPARE(readBytes(window->ListBox1->item(1)->text()), jpeg + "more");
-        QCOMPARE(window->Text4->toPlainText(), QStringLiteral("The Harbour Page\nMarket Day"));
+        QCOMPARE(parts.attachments->count(), 2);
+        QCOMPARE(readBytes(parts.attachments->item(1)->text()), jpeg + "more");
+        QCOMPARE(parts.text->toPlainText(), QStringLiteral("The Harbour Page\nMarket Day"));
         window->close();
         QTRY_VERIFY(!commands->mailWindow());
 
         QVERIFY(frame.action(QStringLiteral("SendEMail1"))->isEnabled());
         frame.action(QStringLiteral("SendEMail1"))->trigger();
         QVERIFY(commands->mailWindow());
-        QVERIFY(commands->mailWindow()->SRModeBtn->isChecked());
+        QVERIFY(MailWindowParts(commands->mailWindow()).mode->isChecked());
         QVERIFY(!frame.action(QStringLiteral("AddressBook1"))->isVisible());
         commands->mailWindow()->close();
     }

@@ -93,8 +93,9 @@ private:
     SendRequest request(const QStringList &addresses, const QStringList &files = {})
     {
         SendRequest request;
-        request.server = {QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), User, Password, MailSecurity::StartTls,
-                          true, QByteArray()};
+        request.server = {{QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), User, Password, MailSecurity::StartTls,
+                           QByteArray()},
+                          true};
         request.from = User;
         request.subject = QStringLiteral("Pictures of the harbour");
         request.text = QStringLiteral("Here they are.\nTwo lines.");

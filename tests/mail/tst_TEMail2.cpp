@@ -10,7 +10,9 @@
 #include "TestRegistry.h"
 #include "mail/MailTreeDelegate.h"
 #include "mail/MailView.h"
+#include "mail/MailboxModel.h"
 #include "mail/TEMail2.h"
+#include "mail/store/CurrentAccount.h"
 #include "mail/store/SecretStore.h"
 
 #include <QComboBox>
@@ -29,7 +31,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 #include <optional>
@@ -66,14 +68,6 @@ QString viewHtml(MailView *view)
     auto html = std::make_shared<std::optional<QString>>();
     view->page()->toHtml([html](const QString &page) { *html = page; });
     return QTest::qWaitFor([html] { return html->has_value(); }, 10000) ? html->value() : QString();
-}
-
-QStringList texts(const QTreeWidgetItem *parent)
-{
-    QStringList list;
-    for (int i = 0; i < parent->childCount(); ++i)
-        list << parent->child(i)->text(0);
-    return list;
 }
 
 QByteArray read(const QString &path)
@@ -117,12 +111,13 @@ private:
         return !expectMessage || !shown.isEmpty() || shown.wait(30000);
     }
 
-    QTreeWidgetItem *inbox(int account) const { return m_window->TreeView1->topLevelItem(account)->child(0); }
+    MailWindowParts ui() const { return MailWindowParts(m_window); }
+    QModelIndex inbox(int account) const { return ui().inbox(account); }
 
-    bool showEntry(QTreeWidgetItem *entry)
+    bool showEntry(const QModelIndex &entry)
     {
         QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
-        m_window->TreeView1->setCurrentItem(entry);
+        ui().tree->setCurrentIndex(entry);
         m_window->ShowMessage();
         return shown.wait(30000);
     }
@@ -163,11 +158,15 @@ private slots:
         QVERIFY(showAndLoad(false));
         QCOMPARE(m_fixture->prompter.informations, QStringList{"You must Setup Incoming and Outgoing Mail Data."});
         QVERIFY(m_fixture->accountsWindow.isVisible());
-        QCOMPARE(m_window->TreeView1->topLevelItemCount(), 0);
+        QCOMPARE(ui().mailbox->rowCount(), 0);
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(m_fixture->settings.MailWindowOpen);
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Send and Receive EMail with Attachments"));
-        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Receive Mode"));
+        QCOMPARE(ui().mode->text(), QStringLiteral("Receive Mode"));
+        // With no message to show, the HTML view is not started: its place stands empty.
+        QVERIFY(!ui().view);
+        auto *empty = m_window->findChild<QWidget *>(QStringLiteral("EmptyMessageView"));
+        QVERIFY(empty && empty->isVisible());
+        QCOMPARE(ui().viewToggle->text(), QStringLiteral("Plain"));
     }
 
     void listsEveryHeaderAndShowsTheLast()
@@ -177,25 +176,25 @@ private slots:
         addAccount(QStringLiteral("Home"), Reader);
         open();
         QVERIFY(showAndLoad());
-        QTreeWidget *tree = m_window->TreeView1;
-        QCOMPARE(tree->topLevelItemCount(), 1);
-        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Home - ") + Reader);
-        QCOMPARE(texts(tree->topLevelItem(0)), QStringList({"InBox", "UnRead", "Sent Messages"}));
-        QCOMPARE(texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
+        QTreeView *tree = ui().tree;
+        QCOMPARE(ui().mailbox->rowCount(), 1);
+        QCOMPARE(ui().mailbox->index(0, 0).data().toString(), QStringLiteral("Home - ") + Reader);
+        QCOMPARE(ui().texts(ui().mailbox->index(0, 0)), QStringList({"InBox", "UnRead", "Sent Messages"}));
+        QCOMPARE(ui().texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
                                                "Sender 2 <sender2@kavimo.test> | Message 2 | 2",
                                                "Sender 3 <sender3@kavimo.test> | Message 3 | 3"}));
-        QCOMPARE(tree->topLevelItem(0)->child(1)->childCount(), 0);
-        QCOMPARE(m_window->MessageCount, 3);
+        QCOMPARE(ui().mailbox->rowCount(ui().mailbox->folder(0, MailboxModel::UnReadRow)), 0);
+        QCOMPARE(m_window->messageCount(), 3);
         // The last message is shown.
-        QCOMPARE(tree->currentItem(), inbox(0)->child(2));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 3"));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Sender 3 <sender3@kavimo.test>"));
-        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("Body of message 3."));
-        QCOMPARE(m_window->CurrentMessageNumber, 3);
-        QVERIFY(m_window->StatusLabel->isVisible());
-        QVERIFY(!m_window->StatusLabel->text().isEmpty());
-        QVERIFY(!m_window->LoadProgress->isVisible());
-        QVERIFY(!m_window->Loading);
+        QCOMPARE(tree->currentIndex(), ui().entry(0, 2));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 3"));
+        QCOMPARE(ui().from->text(), QStringLiteral("Sender 3 <sender3@kavimo.test>"));
+        QCOMPARE(ui().text->toPlainText().trimmed(), QStringLiteral("Body of message 3."));
+        QCOMPARE(m_window->currentMessageNumber(), 3);
+        QVERIFY(ui().status->isVisible());
+        QVERIFY(!ui().status->text().isEmpty());
+        QVERIFY(!ui().progress->isVisible());
+        QVERIFY(!m_window->loading());
         QCOMPARE(m_fixture->prompter.informations, QStringList());
         QCOMPARE(m_fixture->prompter.passwordQuestions, QStringList());
     }
@@ -209,16 +208,15 @@ private slots:
         const MailAccount home = addAccount(QStringLiteral("Home"), Reader);
         open();
         QVERIFY(showAndLoad());
-        QTreeWidget *tree = m_window->TreeView1;
-        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Home - ") + Reader);
-        QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Work - ") + Second);
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 12"));
-        QCOMPARE(m_fixture->mail.current.ID, work.ID);
+        QCOMPARE(ui().mailbox->index(0, 0).data().toString(), QStringLiteral("Home - ") + Reader);
+        QCOMPARE(ui().mailbox->index(1, 0).data().toString(), QStringLiteral("Work - ") + Second);
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 12"));
+        QCOMPARE(m_window->accountInUse().ID, work.ID);
         // A message of the first account reconnects to it.
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 1"));
-        QCOMPARE(m_fixture->mail.current.ID, home.ID);
-        QCOMPARE(m_fixture->mail.current.POP3User, Reader);
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 1"));
+        QCOMPARE(m_window->accountInUse().ID, home.ID);
+        QCOMPARE(m_window->accountInUse().POP3User, Reader);
     }
 
     void anEmptyLastMailboxSelectsItsInBox()
@@ -229,11 +227,11 @@ private slots:
         open();
         QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
         QVERIFY(showAndLoad(false));
-        QCOMPARE(m_window->TreeView1->currentItem(), inbox(1));
+        QCOMPARE(ui().tree->currentIndex(), inbox(1));
         QCOMPARE(shown.size(), 0);
         // The fields hold the last header fetched, as a message without text.
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 1"));
-        QVERIFY(m_window->Text4->toPlainText().isEmpty());
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 1"));
+        QVERIFY(ui().text->toPlainText().isEmpty());
     }
 
     void readsTextHtmlAndAttachments()
@@ -252,33 +250,33 @@ private slots:
         const QString attachments = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
 
         // The HTML message: its plain form in the text box, its HTML in a.htm; the view on request.
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("HTML"));
-        QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("plain words"));
+        QCOMPARE(ui().subject->text(), QStringLiteral("HTML"));
+        QCOMPARE(ui().text->toPlainText(), QStringLiteral("plain words"));
         QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
-        QVERIFY(!m_window->HtmlView);
-        QVERIFY(m_window->Text4->isVisible());
+        QVERIFY(!m_window->htmlView());
+        QVERIFY(ui().text->isVisible());
         m_window->TogMsgBtnClick();
-        QVERIFY(m_window->Browser->isVisible());
-        QVERIFY(!m_window->Text4->isVisible());
+        QVERIFY(ui().view->isVisible());
+        QVERIFY(!ui().text->isVisible());
 
         // A zip: saved, unpacked into its folder, the unpacked files listed.
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QCOMPARE(m_window->Text5->text(), attachments + QLatin1String("/pics.zip"));
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QCOMPARE(ui().zipFile->text(), attachments + QLatin1String("/pics.zip"));
         QCOMPARE(read(attachments + QLatin1String("/pics.zip")), zip);
-        QCOMPARE(m_window->ListBox1->count(), 2);
-        QCOMPARE(m_window->ListBox1->item(0)->text(), attachments + QLatin1String("/pics/a.txt"));
+        QCOMPARE(ui().attachments->count(), 2);
+        QCOMPARE(ui().attachments->item(0)->text(), attachments + QLatin1String("/pics/a.txt"));
         QCOMPARE(read(attachments + QLatin1String("/pics/b.txt")), QByteArray("beta"));
-        QVERIFY(m_window->Browser->isVisible()); // the view stays as it was
+        QVERIFY(ui().view->isVisible()); // the view stays as it was
 
         // Two attachments: both listed, the second in Zip File, names kept inside.
-        QVERIFY(showEntry(inbox(0)->child(1)));
-        QCOMPARE(m_window->ListBox1->count(), 2);
-        QCOMPARE(m_window->ListBox1->item(0)->text(), attachments + QLatin1String("/one.txt"));
-        QCOMPARE(m_window->Text5->text(), attachments + QLatin1String("/two.txt"));
+        QVERIFY(showEntry(ui().entry(0, 1)));
+        QCOMPARE(ui().attachments->count(), 2);
+        QCOMPARE(ui().attachments->item(0)->text(), attachments + QLatin1String("/one.txt"));
+        QCOMPARE(ui().zipFile->text(), attachments + QLatin1String("/two.txt"));
         QVERIFY(!QFile::exists(m_fixture->paths.file(QStringLiteral("one.txt"))));
 
         // Opening one shows it in a browser window.
-        m_window->ListBox1->setCurrentRow(1);
+        ui().attachments->setCurrentRow(1);
         m_window->OpenAttachment();
         QCOMPARE(m_fixture->frame.opened, QStringList{QUrl::fromLocalFile(attachments + QLatin1String("/two.txt")).toString()});
         // Delete on an attachment removes the entry, not the file.
@@ -287,7 +285,7 @@ private slots:
         // The question says that only the entry goes.
         QCOMPARE(m_fixture->prompter.questions,
                  QStringList{"Remove " + attachments + "/two.txt from the attachment list? The file itself is not deleted."});
-        QCOMPARE(m_window->ListBox1->count(), 1);
+        QCOMPARE(ui().attachments->count(), 1);
         QVERIFY(QFile::exists(attachments + QLatin1String("/two.txt")));
     }
 
@@ -322,13 +320,13 @@ private slots:
         QVERIFY(showAndLoad());
         const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
         QStringList listed;
-        for (int i = 0; i < m_window->ListBox1->count(); ++i)
-            listed << m_window->ListBox1->item(i)->text();
+        for (int i = 0; i < ui().attachments->count(); ++i)
+            listed << ui().attachments->item(i)->text();
         QStringList expected;
         for (const QString &name : attachments)
             expected << folder + QLatin1Char('/') + name;
         QCOMPARE(listed, expected);
-        QVERIFY(m_window->Text4->toPlainText().contains(text));
+        QVERIFY(ui().text->toPlainText().contains(text));
         // Nothing was written outside the attachment folder but a.htm (and the database).
         QStringList written = QDir(m_fixture->paths.folder()).entryList(QDir::Files);
         written.removeIf([](const QString &name) { return name.startsWith(QLatin1String("FileCnfg.db")); });
@@ -351,15 +349,15 @@ private slots:
         open();
         QVERIFY(showAndLoad());
         const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
-        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/picture.png")});
+        QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/picture.png")});
         QCOMPARE(read(folder + QLatin1String("/picture.png")), QByteArray("PNGDATA"));
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report.txt")});
-        QVERIFY(showEntry(inbox(0)->child(1)));
-        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report (2).txt")});
-        QCOMPARE(m_window->Text5->text(), folder + QLatin1String("/report (2).txt"));
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report.txt")});
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/report.txt")});
+        QVERIFY(showEntry(ui().entry(0, 1)));
+        QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/report (2).txt")});
+        QCOMPARE(ui().zipFile->text(), folder + QLatin1String("/report (2).txt"));
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/report.txt")});
         QCOMPARE(read(folder + QLatin1String("/report.txt")), QByteArray("first"));
         QCOMPARE(read(folder + QLatin1String("/report (2).txt")), QByteArray("second"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -381,14 +379,14 @@ private slots:
         open();
         QVERIFY(showAndLoad());
         const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
-        QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/slip/fine.txt")});
+        QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/slip/fine.txt")});
         QCOMPARE(m_fixture->prompter.informations,
                  QStringList{"Not unpacked from slip.zip:\n"
                              "    ../evil.txt (unsafe path: it would leave the folder)\n"
                              "    link (a link or special file)"});
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QCOMPARE(listed(m_window->ListBox1), QStringList());
-        QCOMPARE(m_window->Text5->text(), folder + QLatin1String("/bomb.zip"));
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QCOMPARE(listed(ui().attachments), QStringList());
+        QCOMPARE(ui().zipFile->text(), folder + QLatin1String("/bomb.zip"));
         QCOMPARE(m_fixture->prompter.informations.size(), 2);
         QCOMPARE(m_fixture->prompter.informations.last(),
                  QStringLiteral("Not unpacked from bomb.zip:\n    zeros.bin (too large: 2 MB packed into 2 KB)"));
@@ -407,13 +405,13 @@ private slots:
         addAccount(QStringLiteral("Home"), Reader);
         open();
         QVERIFY(showAndLoad());
-        QCOMPARE(texts(inbox(0)), QStringList({"Bell Esc Nul <bell@kavimo.test> | Hello From: boss@kavimo.test | 1",
+        QCOMPARE(ui().texts(inbox(0)), QStringList({"Bell Esc Nul <bell@kavimo.test> | Hello From: boss@kavimo.test | 1",
                                                QString::fromUtf8("Jürgen <j@kavimo.test> | Grüße | 2")}));
-        QCOMPARE(m_window->Text2->text(), QString::fromUtf8("Jürgen <j@kavimo.test>"));
-        QCOMPARE(m_window->Text3->text(), QString::fromUtf8("Grüße"));
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Bell Esc Nul <bell@kavimo.test>"));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Hello From: boss@kavimo.test"));
+        QCOMPARE(ui().from->text(), QString::fromUtf8("Jürgen <j@kavimo.test>"));
+        QCOMPARE(ui().subject->text(), QString::fromUtf8("Grüße"));
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QCOMPARE(ui().from->text(), QStringLiteral("Bell Esc Nul <bell@kavimo.test>"));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Hello From: boss@kavimo.test"));
     }
 
     // A server that answers and then goes silent is not told to check its set-up.
@@ -431,7 +429,7 @@ private slots:
         addAccount(QStringLiteral("Slow"), Reader, QStringLiteral("127.0.0.1"), MailSecurity::None, relay.port());
         open();
         QVERIFY(showAndLoad(false));
-        QCOMPARE(texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
+        QCOMPARE(ui().texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
                                                "Sender 2 <sender2@kavimo.test> | Message 2 | 2"}));
         QCOMPARE(m_fixture->prompter.informations.size(), 1);
         const QStringList said = m_fixture->prompter.informations.first().split(QStringLiteral("\n\n"));
@@ -447,27 +445,27 @@ private slots:
         addAccount(QStringLiteral("Home"), Reader);
         open();
         QVERIFY(showAndLoad());
-        QCOMPARE(m_window->TreeView1->currentItem(), inbox(0)->child(1));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 2"));
+        QCOMPARE(ui().tree->currentIndex(), ui().entry(0, 1));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 2"));
         m_fixture->prompter.answer = true;
         QSignalSpy deleted(m_window.data(), &TEMail2::messageDeleted);
         QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
         m_window->DeleteMessage();
         QVERIFY(deleted.wait(30000));
-        QCOMPARE(m_window->TreeView1->currentItem(), inbox(0)->child(0));
+        QCOMPARE(ui().tree->currentIndex(), ui().entry(0, 0));
         QVERIFY(!shown.isEmpty() || shown.wait(30000));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 1"));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Sender 1 <sender1@kavimo.test>"));
-        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("Body of message 1."));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 1"));
+        QCOMPARE(ui().from->text(), QStringLiteral("Sender 1 <sender1@kavimo.test>"));
+        QCOMPARE(ui().text->toPlainText().trimmed(), QStringLiteral("Body of message 1."));
         // The last one gone, nothing is shown.
         m_window->DeleteMessage();
         QVERIFY(deleted.wait(30000));
-        QCOMPARE(m_window->TreeView1->currentItem(), inbox(0));
-        QCOMPARE(m_window->Text3->text(), QString());
-        QCOMPARE(m_window->Text2->text(), QString());
-        QCOMPARE(m_window->CMBTOADR->currentText(), QString());
-        QCOMPARE(m_window->Text4->toPlainText(), QString());
-        QCOMPARE(m_window->StatusLabel->text(), QString());
+        QCOMPARE(ui().tree->currentIndex(), inbox(0));
+        QCOMPARE(ui().subject->text(), QString());
+        QCOMPARE(ui().from->text(), QString());
+        QCOMPARE(ui().to->currentText(), QString());
+        QCOMPARE(ui().text->toPlainText(), QString());
+        QCOMPARE(ui().status->text(), QString());
         QCOMPARE(m_servers.mailboxFiles(Reader).size(), 0);
     }
 
@@ -492,31 +490,31 @@ private slots:
         open();
         QVERIFY(showAndLoad());
         // HTML alone opens in the HTML view; the text box has its source.
-        QVERIFY(m_window->HtmlView);
-        QVERIFY(m_window->Browser->isVisible());
-        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("<p>Only <i>HTML</i></p>"));
-        QTRY_VERIFY(viewHtml(m_window->Browser).contains(QLatin1String("<i>HTML</i>")));
-        QCOMPARE(m_window->TogMsgBtn->text(), QStringLiteral("Plain"));
-        QVERIFY(m_window->LeftOutLabel->isHidden());
+        QVERIFY(m_window->htmlView());
+        QVERIFY(ui().view->isVisible());
+        QCOMPARE(ui().text->toPlainText().trimmed(), QStringLiteral("<p>Only <i>HTML</i></p>"));
+        QTRY_VERIFY(viewHtml(ui().view).contains(QLatin1String("<i>HTML</i>")));
+        QCOMPARE(ui().viewToggle->text(), QStringLiteral("Plain"));
+        QVERIFY(ui().leftOut->isHidden());
         m_window->TogMsgBtnClick();
-        QVERIFY(m_window->Text4->isVisible());
-        QCOMPARE(m_window->TogMsgBtn->text(), QStringLiteral("HTML"));
+        QVERIFY(ui().text->isVisible());
+        QCOMPARE(ui().viewToggle->text(), QStringLiteral("HTML"));
 
         // Both forms: each in its place; the view chosen stays.
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("plain words"));
-        QVERIFY(!m_window->HtmlView);
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QCOMPARE(ui().text->toPlainText().trimmed(), QStringLiteral("plain words"));
+        QVERIFY(!m_window->htmlView());
         QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
-        QTRY_VERIFY(viewHtml(m_window->Browser).contains(QLatin1String("Hello <b>there</b>")));
+        QTRY_VERIFY(viewHtml(ui().view).contains(QLatin1String("Hello <b>there</b>")));
 
         // More texts than the two: the first of each form shows, the rest is counted.
-        QVERIFY(showEntry(inbox(0)->child(1)));
-        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("First plain."));
-        QTRY_VERIFY(viewHtml(m_window->Browser).contains(QLatin1String("First HTML.")));
-        QVERIFY(m_window->LeftOutLabel->isVisible());
-        QCOMPARE(m_window->LeftOutLabel->text(), QStringLiteral("2 more text parts of this message are not shown."));
-        QVERIFY(showEntry(inbox(0)->child(0)));
-        QVERIFY(m_window->LeftOutLabel->isHidden());
+        QVERIFY(showEntry(ui().entry(0, 1)));
+        QCOMPARE(ui().text->toPlainText().trimmed(), QStringLiteral("First plain."));
+        QTRY_VERIFY(viewHtml(ui().view).contains(QLatin1String("First HTML.")));
+        QVERIFY(ui().leftOut->isVisible());
+        QCOMPARE(ui().leftOut->text(), QStringLiteral("2 more text parts of this message are not shown."));
+        QVERIFY(showEntry(ui().entry(0, 0)));
+        QVERIFY(ui().leftOut->isHidden());
     }
 
     // At the default size a subject can be read beside its sender, and a long status
@@ -529,7 +527,7 @@ private slots:
         addAccount(QStringLiteral("Home"), Reader);
         open();
         QVERIFY(showAndLoad());
-        QTreeWidget *tree = m_window->TreeView1;
+        QTreeView *tree = ui().tree;
         auto *delegate = qobject_cast<MailTreeDelegate *>(tree->itemDelegate());
         QVERIFY(delegate);
         const QModelIndex account = tree->model()->index(0, 0);
@@ -551,10 +549,10 @@ private slots:
         QVERIFY(splitter);
         const QList<int> sizes = splitter->sizes();
         const QSize size = m_window->size();
-        m_window->StatusLabel->setText(QStringLiteral(" EMail Sent To - ")
+        ui().status->setText(QStringLiteral(" EMail Sent To - ")
                                        + QStringList(20, QStringLiteral("someone.with.a.long.name@example.test")).join(QLatin1Char(';')));
-        m_window->LoadText->setText(QStringLiteral("Connecting to ") + QString(300, QLatin1Char('x')));
-        m_window->LoadText->show();
+        ui().progressText->setText(QStringLiteral("Connecting to ") + QString(300, QLatin1Char('x')));
+        ui().progressText->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
         QCOMPARE(splitter->sizes(), sizes);
@@ -569,24 +567,24 @@ private slots:
         open();
         QVERIFY(showAndLoad());
         // The message shown is 3; the entry selected is 2: entry 2 is what goes.
-        m_window->TreeView1->setCurrentItem(inbox(0)->child(1));
+        ui().tree->setCurrentIndex(ui().entry(0, 1));
         m_fixture->prompter.answer = false;
         m_window->DeleteMessage();
         QCOMPARE(m_fixture->prompter.questions,
                  QStringList{"Do You want to Delete the Message - Message 2 From: Sender 2 <sender2@kavimo.test>?"});
-        QCOMPARE(inbox(0)->childCount(), 3);
+        QCOMPARE(ui().mailbox->rowCount(inbox(0)), 3);
         m_fixture->prompter.answer = true;
         QSignalSpy deleted(m_window.data(), &TEMail2::messageDeleted);
-        QTest::keyClick(m_window->TreeView1, Qt::Key_Delete);
+        QTest::keyClick(ui().tree, Qt::Key_Delete);
         QVERIFY(deleted.wait(30000));
-        QCOMPARE(texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
+        QCOMPARE(ui().texts(inbox(0)), QStringList({"Sender 1 <sender1@kavimo.test> | Message 1 | 1",
                                                "Sender 3 <sender3@kavimo.test> | Message 3 | 3"}));
         QCOMPARE(m_servers.mailboxFiles(Reader).size(), 2);
         // Entries keep their numbers, and still show their own messages.
-        QVERIFY(showEntry(inbox(0)->child(1)));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 3"));
+        QVERIFY(showEntry(ui().entry(0, 1)));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 3"));
         // Nothing under "Sent Messages" is deleted.
-        m_window->TreeView1->setCurrentItem(m_window->TreeView1->topLevelItem(0)->child(2));
+        ui().tree->setCurrentIndex(ui().mailbox->folder(0, MailboxModel::SentRow));
         m_fixture->prompter.questions.clear();
         m_window->DeleteMessage();
         QCOMPARE(m_fixture->prompter.questions, QStringList());
@@ -623,10 +621,10 @@ private slots:
         QVERIFY(m_fixture->prompter.informations.first().startsWith(NoConnection));
         QVERIFY2(m_fixture->prompter.informations.first().contains(reason), qPrintable(m_fixture->prompter.informations.first()));
         QVERIFY(!m_fixture->prompter.informations.first().contains(password));
-        QCOMPARE(texts(m_window->TreeView1->topLevelItem(0)), QStringList({"InBox", "UnRead", "Sent Messages"}));
-        QCOMPARE(inbox(0)->childCount(), 0);
-        QCOMPARE(inbox(1)->childCount(), 1);
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Message 5"));
+        QCOMPARE(ui().texts(ui().mailbox->index(0, 0)), QStringList({"InBox", "UnRead", "Sent Messages"}));
+        QCOMPARE(ui().mailbox->rowCount(inbox(0)), 0);
+        QCOMPARE(ui().mailbox->rowCount(inbox(1)), 1);
+        QCOMPARE(ui().subject->text(), QStringLiteral("Message 5"));
     }
 
     void cancelKeepsWhatArrived()
@@ -640,14 +638,14 @@ private slots:
         open();
         QSignalSpy loaded(m_window.data(), &TEMail2::loadFinished);
         m_window->show();
-        QTRY_COMPARE_WITH_TIMEOUT(inbox(0)->childCount(), 12, 20000);
-        QVERIFY(m_window->CancelBtn->isVisible());
-        QCOMPARE(m_window->LoadText->text(), QStringLiteral("Loading 12 of 30 headers"));
-        QVERIFY(m_window->Loading);
-        QTest::mouseClick(m_window->CancelBtn, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ui().mailbox->rowCount(inbox(0)), 12, 20000);
+        QVERIFY(ui().cancel->isVisible());
+        QCOMPARE(ui().progressText->text(), QStringLiteral("Loading 12 of 30 headers"));
+        QVERIFY(m_window->loading());
+        QTest::mouseClick(ui().cancel, Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(inbox(0)->childCount(), 12);
-        QVERIFY(!m_window->Loading);
+        QCOMPARE(ui().mailbox->rowCount(inbox(0)), 12);
+        QVERIFY(!m_window->loading());
         QCOMPARE(m_fixture->prompter.informations, QStringList());
         QCOMPARE(m_servers.mailboxFiles(Reader).size(), 30);
     }
@@ -657,14 +655,14 @@ private slots:
         open();
         QVERIFY(showAndLoad(false));
         m_window->HelpBtnClick();
-        m_window->SRModeBtn->click();
-        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
-        QVERIFY(m_window->OpenAttBtn->isEnabled());
+        ui().mode->click();
+        QCOMPARE(ui().mode->text(), QStringLiteral("Send Mode"));
+        QVERIFY(ui().addFiles->isEnabled());
         m_window->HelpBtnClick();
         QCOMPARE(m_fixture->frame.helpPages, QStringList({"receiving pictures.htm", "sending files over the internet.htm"}));
-        m_window->SRModeBtn->click();
-        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Receive Mode"));
-        QVERIFY(!m_window->OpenAttBtn->isEnabled());
+        ui().mode->click();
+        QCOMPARE(ui().mode->text(), QStringLiteral("Receive Mode"));
+        QVERIFY(!ui().addFiles->isEnabled());
     }
 };
 

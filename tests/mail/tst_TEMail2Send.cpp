@@ -10,6 +10,7 @@
 #include "TestRegistry.h"
 #include "TestSmtpServer.h"
 #include "mail/MailView.h"
+#include "mail/MailboxModel.h"
 #include "mail/TEMail2.h"
 #include "mail/TMailAddr1.h"
 #include "mail/store/CertificateCheck.h"
@@ -26,7 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
 
@@ -35,14 +36,6 @@ const bool schemesRegistered = (MailView::registerSchemes(), true);
 const QString Reader = QStringLiteral("reader@kavimo.test");
 const QString Password = QStringLiteral("open sesame");
 const QString Successfully = QStringLiteral("         Message Successfully Sent");
-
-QStringList texts(const QTreeWidgetItem *parent)
-{
-    QStringList list;
-    for (int i = 0; parent && i < parent->childCount(); ++i)
-        list << parent->child(i)->text(0);
-    return list;
-}
 
 QStringList items(const QListWidget *list)
 {
@@ -74,12 +67,11 @@ private:
     }
 
     // Opens the window over the account and waits for its load.
-    bool openWindow(const QString &mode = QStringLiteral("R"))
+    bool openWindow(TEMail2::Mode mode = TEMail2::Mode::Receive)
     {
         m_window = m_fixture->newMailWindow();
-        m_fixture->settings.MailWindowMode = mode;
         QSignalSpy loaded(m_window.data(), &TEMail2::loadFinished);
-        m_window->show();
+        m_window->open(mode);
         if (loaded.isEmpty() && !loaded.wait(30000))
             return false;
         // The last message, when shown, arrives after the load.
@@ -87,10 +79,12 @@ private:
         return true;
     }
 
-    bool showMessage(QTreeWidgetItem *entry)
+    MailWindowParts ui() const { return MailWindowParts(m_window); }
+
+    bool showMessage(const QModelIndex &entry)
     {
         QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
-        m_window->TreeView1->setCurrentItem(entry);
+        ui().tree->setCurrentIndex(entry);
         m_window->ShowMessage();
         return shown.wait(30000);
     }
@@ -98,13 +92,13 @@ private:
     SendReport send()
     {
         QSignalSpy finished(m_window.data(), &TEMail2::sendFinished);
-        m_window->SendBtn->click();
+        ui().send->click();
         if (finished.isEmpty() && !finished.wait(30000))
             return SendReport{{}, {}, {}, QStringLiteral("no answer"), {}, false, {}};
         return finished.at(0).at(0).value<SendReport>();
     }
 
-    QTreeWidgetItem *sentFolder() const { return m_window->TreeView1->topLevelItem(0)->child(2); }
+    QModelIndex sentFolder() const { return ui().mailbox->folder(0, MailboxModel::SentRow); }
 
 private slots:
     void initTestCase()
@@ -150,40 +144,40 @@ private slots:
     {
         m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Hello"), QStringLiteral("First.")));
         QVERIFY(openWindow());
-        m_window->SRModeBtn->click();
-        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <") + Reader + QLatin1Char('>'));
-        QCOMPARE(m_window->Text3->text(), QString());
-        QVERIFY(m_window->OpenAttBtn->isEnabled());
+        ui().mode->click();
+        QCOMPARE(ui().mode->text(), QStringLiteral("Send Mode"));
+        QCOMPARE(ui().from->text(), QStringLiteral("Home <") + Reader + QLatin1Char('>'));
+        QCOMPARE(ui().subject->text(), QString());
+        QVERIFY(ui().addFiles->isEnabled());
 
         const QString photo = file(QStringLiteral("trip/photo.jpg"), QByteArray(5000, 'j'));
         const QString notes = file(QStringLiteral("trip/notes.txt"), "Day one.");
-        m_window->CMBTOADR->setEditText(QStringLiteral("Kari Nordmann <kari@kavimo.test>;") + Reader);
-        m_window->Text3->setText(QStringLiteral("Tur til Ålesund"));
-        m_window->Text4->setPlainText(QStringLiteral("Two files.\nSee you."));
-        m_window->ListBox1->addItems({photo, notes});
+        ui().to->setEditText(QStringLiteral("Kari Nordmann <kari@kavimo.test>;") + Reader);
+        ui().subject->setText(QStringLiteral("Tur til Ålesund"));
+        ui().text->setPlainText(QStringLiteral("Two files.\nSee you."));
+        ui().attachments->addItems({photo, notes});
 
         const SendReport report = send();
         QVERIFY2(report.allSent(), qPrintable(report.stopped));
         QCOMPARE(m_fixture->prompter.informations, QStringList{Successfully});
         QCOMPARE(m_fixture->prompter.errors, QStringList());
         // A bare address stands for the name it does not have.
-        QCOMPARE(texts(sentFolder()), QStringList({"Kari Nordmann | Tur til Ålesund | ", Reader + " | Tur til Ålesund | "}));
-        QCOMPARE(m_window->StatusLabel->text(),
+        QCOMPARE(ui().texts(sentFolder()), QStringList({"Kari Nordmann | Tur til Ålesund | ", Reader + " | Tur til Ålesund | "}));
+        QCOMPARE(ui().status->text(),
                  QStringLiteral(" EMail Sent To - Kari Nordmann <kari@kavimo.test>;") + Reader);
         QVERIFY(!QFileInfo::exists(m_fixture->dir.filePath(QStringLiteral("trip/photo.Zip"))));
-        QCOMPARE(items(m_window->ListBox1), QStringList({photo, notes}));
+        QCOMPARE(items(ui().attachments), QStringList({photo, notes}));
         QCOMPARE(m_smtp->received().size(), 2);
 
         // The copy sent to the reader comes back through POP3.
         m_servers.addMessage(Reader, m_smtp->received().at(1).data);
-        m_window->RecvBtn->click();
+        ui().receive->click();
         QSignalSpy shown(m_window.data(), &TEMail2::messageShown);
         QVERIFY(shown.wait(30000));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Tur til Ålesund"));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <") + Reader + QLatin1Char('>'));
-        QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("Two files.\nSee you."));
-        QCOMPARE(QFileInfo(m_window->Text5->text()).fileName(), QStringLiteral("photo.Zip"));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Tur til Ålesund"));
+        QCOMPARE(ui().from->text(), QStringLiteral("Home <") + Reader + QLatin1Char('>'));
+        QCOMPARE(ui().text->toPlainText().trimmed(), QStringLiteral("Two files.\nSee you."));
+        QCOMPARE(QFileInfo(ui().zipFile->text()).fileName(), QStringLiteral("photo.Zip"));
     }
 
     // Reply answers the sender with the subject and text as they are; Forward empties To.
@@ -192,21 +186,21 @@ private slots:
         m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Dinner"), QStringLiteral("At eight?"),
                                                          QStringLiteral("Ola <ola@kavimo.test>")));
         QVERIFY(openWindow());
-        QTRY_COMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
-        m_window->ReplyBtn->click();
-        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("Ola <ola@kavimo.test>"));
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
-        QCOMPARE(m_window->SRModeBtn->text(), QStringLiteral("Send Mode"));
-        QVERIFY(!m_window->SRModeBtn->isChecked());
-        QVERIFY(m_window->OpenAttBtn->isEnabled());
+        QTRY_COMPARE(ui().subject->text(), QStringLiteral("Dinner"));
+        ui().reply->click();
+        QCOMPARE(ui().to->currentText(), QStringLiteral("Ola <ola@kavimo.test>"));
+        QCOMPARE(ui().subject->text(), QStringLiteral("Dinner"));
+        QCOMPARE(ui().mode->text(), QStringLiteral("Send Mode"));
+        QVERIFY(!ui().mode->isChecked());
+        QVERIFY(ui().addFiles->isEnabled());
         QVERIFY(send().allSent());
         QCOMPARE(m_smtp->received().at(0).rcptTo, QStringList{QStringLiteral("ola@kavimo.test")});
         QCOMPARE(MailMessage::parse(m_smtp->received().at(0).data).subject, QStringLiteral("Dinner"));
 
-        m_window->ForwardBtn->click();
-        QCOMPARE(m_window->CMBTOADR->currentText(), QString());
-        QCOMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
-        QVERIFY(m_window->Text4->toPlainText().contains(QStringLiteral("At eight?")));
+        ui().forward->click();
+        QCOMPARE(ui().to->currentText(), QString());
+        QCOMPARE(ui().subject->text(), QStringLiteral("Dinner"));
+        QVERIFY(ui().text->toPlainText().contains(QStringLiteral("At eight?")));
     }
 
     // Send Mode starts a new message: nothing a received message carried goes with it
@@ -218,30 +212,29 @@ private slots:
                                                          QString(), {{"report.txt", "numbers", "text/plain"}}));
         m_servers.addMessage(Reader, TestMessages::plain(QStringLiteral("Thanks"), QStringLiteral("No files.")));
         QVERIFY(openWindow());
-        QTreeWidgetItem *inbox = m_window->TreeView1->topLevelItem(0)->child(0);
-        QVERIFY(showMessage(inbox->child(0)));
-        QCOMPARE(m_window->ListBox1->count(), 1);
-        const QString saved = m_window->ListBox1->item(0)->text();
-        QCOMPARE(m_window->Text5->text(), saved);
-        QVERIFY(showMessage(inbox->child(1)));
-        QCOMPARE(m_window->ListBox1->count(), 0);
-        QCOMPARE(m_window->Text5->text(), QString());
+        QVERIFY(showMessage(ui().entry(0, 0)));
+        QCOMPARE(ui().attachments->count(), 1);
+        const QString saved = ui().attachments->item(0)->text();
+        QCOMPARE(ui().zipFile->text(), saved);
+        QVERIFY(showMessage(ui().entry(0, 1)));
+        QCOMPARE(ui().attachments->count(), 0);
+        QCOMPARE(ui().zipFile->text(), QString());
 
-        QVERIFY(showMessage(inbox->child(0)));
-        const QString again = m_window->ListBox1->item(0)->text();
-        m_window->ForwardBtn->click();
-        QCOMPARE(items(m_window->ListBox1), QStringList{again});
-        QCOMPARE(m_window->Text5->text(), again);
-        m_window->ReplyBtn->click();
-        QCOMPARE(items(m_window->ListBox1), QStringList{again});
+        QVERIFY(showMessage(ui().entry(0, 0)));
+        const QString again = ui().attachments->item(0)->text();
+        ui().forward->click();
+        QCOMPARE(items(ui().attachments), QStringList{again});
+        QCOMPARE(ui().zipFile->text(), again);
+        ui().reply->click();
+        QCOMPARE(items(ui().attachments), QStringList{again});
 
-        m_window->SRModeBtn->click();
-        QVERIFY(m_window->SRModeBtn->isChecked());
-        QCOMPARE(m_window->ListBox1->count(), 0);
-        QCOMPARE(m_window->Text5->text(), QString());
-        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
-        m_window->Text3->setText(QStringLiteral("Hello"));
-        m_window->Text4->setPlainText(QStringLiteral("Just words."));
+        ui().mode->click();
+        QVERIFY(ui().mode->isChecked());
+        QCOMPARE(ui().attachments->count(), 0);
+        QCOMPARE(ui().zipFile->text(), QString());
+        ui().to->setEditText(QStringLiteral("kari@kavimo.test"));
+        ui().subject->setText(QStringLiteral("Hello"));
+        ui().text->setPlainText(QStringLiteral("Just words."));
         QVERIFY(send().allSent());
         const QByteArray data = m_smtp->received().at(0).data;
         QVERIFY(MailMessage::parse(data).parts.isEmpty());
@@ -261,12 +254,12 @@ private slots:
                                      "Date: Mon, 2 Dec 2024 10:00:00 +0100\r\nMessage-ID: <second.1@ola.example>\r\n"
                                      "References: <first.1@kari.example>\r\n\r\nAt eight?\r\n");
         QVERIFY(openWindow());
-        QTRY_COMPARE(m_window->Text3->text(), QStringLiteral("Dinner"));
-        QVERIFY(showMessage(m_window->TreeView1->topLevelItem(0)->child(0)->child(0)));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Ola <ola@kavimo.test>"));
-        m_window->ReplyBtn->click();
-        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("Ola <ola@kavimo.test>"));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <me@kavimo.example>"));
+        QTRY_COMPARE(ui().subject->text(), QStringLiteral("Dinner"));
+        QVERIFY(showMessage(ui().entry(0, 0)));
+        QCOMPARE(ui().from->text(), QStringLiteral("Ola <ola@kavimo.test>"));
+        ui().reply->click();
+        QCOMPARE(ui().to->currentText(), QStringLiteral("Ola <ola@kavimo.test>"));
+        QCOMPARE(ui().from->text(), QStringLiteral("Home <me@kavimo.example>"));
         QVERIFY(send().allSent());
         const ReceivedMail reply = m_smtp->received().at(0);
         QCOMPARE(reply.mailFrom, QByteArray("me@kavimo.example"));
@@ -278,10 +271,10 @@ private slots:
         QVERIFY2(read.messageId.endsWith("@kavimo.example"), read.messageId.constData());
 
         // A new message answers nothing.
-        m_window->SRModeBtn->click();
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Home <me@kavimo.example>"));
-        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
-        m_window->Text3->setText(QStringLiteral("New"));
+        ui().mode->click();
+        QCOMPARE(ui().from->text(), QStringLiteral("Home <me@kavimo.example>"));
+        ui().to->setEditText(QStringLiteral("kari@kavimo.test"));
+        ui().subject->setText(QStringLiteral("New"));
         QVERIFY(send().allSent());
         const QByteArray fresh = m_smtp->received().at(1).data;
         QVERIFY(!fresh.contains("In-Reply-To:"));
@@ -305,13 +298,13 @@ private slots:
                                           m_servers.pop3Port(), MailSecurity::None);
         m_fixture->setSmtp(m_account, QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), Reader, Password);
         const auto compose = [this] {
-            m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
-            m_window->Text3->setText(QStringLiteral("Trusted"));
+            ui().to->setEditText(QStringLiteral("kari@kavimo.test"));
+            ui().subject->setText(QStringLiteral("Trusted"));
         };
         const QByteArray server = MailServers::certificateDer(m_servers.serverCertificateFile());
         ScriptedPrompter &prompter = m_fixture->prompter;
         prompter.answer = false;
-        QVERIFY(openWindow(QStringLiteral("S")));
+        QVERIFY(openWindow(TEMail2::Mode::Send));
         compose();
         QVERIFY(!send().allSent());
         QCOMPARE(prompter.questions.size(), 1);
@@ -334,7 +327,7 @@ private slots:
         // Kept with the account: the next window sends without asking.
         m_window->close();
         QTRY_VERIFY(!m_window);
-        QVERIFY(openWindow(QStringLiteral("S")));
+        QVERIFY(openWindow(TEMail2::Mode::Send));
         compose();
         QVERIFY(send().allSent());
         QCOMPARE(prompter.questions.size(), 2);
@@ -344,7 +337,7 @@ private slots:
         QTRY_VERIFY(!m_window);
         m_fixture->setSmtp(m_account, QStringLiteral("127.0.0.3"), m_smtp->otherNamePort(), Reader, Password);
         prompter.answer = false;
-        QVERIFY(openWindow(QStringLiteral("S")));
+        QVERIFY(openWindow(TEMail2::Mode::Send));
         compose();
         QVERIFY(!send().allSent());
         QCOMPARE(prompter.questions.size(), 3);
@@ -377,14 +370,14 @@ private slots:
         QFETCH(QStringList, says);
         if (!password.isEmpty())
             m_fixture->setSmtp(m_account, QStringLiteral("127.0.0.1"), m_smtp->startTlsPort(), Reader, password);
-        QVERIFY(openWindow(QStringLiteral("S")));
+        QVERIFY(openWindow(TEMail2::Mode::Send));
         const QString attached = file(QStringLiteral("f/a.txt"), "a");
-        m_window->CMBTOADR->setEditText(to);
-        m_window->Text3->setText(QStringLiteral("Plans"));
-        m_window->ListBox1->addItem(attached);
+        ui().to->setEditText(to);
+        ui().subject->setText(QStringLiteral("Plans"));
+        ui().attachments->addItem(attached);
         if (to.contains(QLatin1Char('\n'))) {
             // Refused before anything is sent: no report, only the reason.
-            m_window->SendBtn->click();
+            ui().send->click();
             QCOMPARE(m_fixture->prompter.errors.size(), 1);
         } else {
             send();
@@ -395,10 +388,10 @@ private slots:
                      qPrintable(m_fixture->prompter.errors.at(0)));
         QCOMPARE(m_smtp->received().size(), received);
         QCOMPARE(m_fixture->prompter.informations.contains(Successfully), false);
-        QCOMPARE(sentFolder()->childCount(), received);
+        QCOMPARE(ui().mailbox->rowCount(sentFolder()), received);
         // The message stays, to be sent again.
-        QCOMPARE(m_window->CMBTOADR->currentText(), to);
-        QCOMPARE(items(m_window->ListBox1), QStringList{attached});
+        QCOMPARE(ui().to->currentText(), to);
+        QCOMPARE(items(ui().attachments), QStringList{attached});
         QCOMPARE(readBytes(attached), QByteArray("a"));
     }
 
@@ -407,22 +400,22 @@ private slots:
     {
         m_fixture->settings.ToAddress[0] = QStringLiteral("kari@kavimo.test");
         m_fixture->settings.ToAddress[3] = QStringLiteral("ola@kavimo.test");
-        QVERIFY(openWindow(QStringLiteral("S")));
-        QCOMPARE(m_window->CMBTOADR->count(), 2);
-        m_window->CMBTOADR->setEditText(QStringLiteral("OLA@kavimo.test"));
-        m_window->AllToBtn->click();
-        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("OLA@kavimo.test;kari@kavimo.test"));
+        QVERIFY(openWindow(TEMail2::Mode::Send));
+        QCOMPARE(ui().to->count(), 2);
+        ui().to->setEditText(QStringLiteral("OLA@kavimo.test"));
+        ui().addAll->click();
+        QCOMPARE(ui().to->currentText(), QStringLiteral("OLA@kavimo.test;kari@kavimo.test"));
         QCOMPARE(m_window->FindToAddress(QStringLiteral("9999")), 2);
         QCOMPARE(m_window->FindToAddress(QStringLiteral("KARI@kavimo.test")), 2);
-        QCOMPARE(m_window->ToAddresses.size(), 2);
+        QCOMPARE(m_window->toAddresses().size(), 2);
 
-        m_window->CMBTOADR->setEditText(QStringLiteral("KARI@KAVIMO.TEST"));
-        QTest::keyClick(m_window->CMBTOADR->lineEdit(), Qt::Key_Return);
-        QCOMPARE(m_window->CMBTOADR->count(), 2);
-        m_window->CMBTOADR->setEditText(QStringLiteral("per@kavimo.test"));
-        QTest::keyClick(m_window->CMBTOADR->lineEdit(), Qt::Key_Return);
-        QCOMPARE(m_window->CMBTOADR->count(), 3);
-        QCOMPARE(m_window->CMBTOADR->itemText(2), QStringLiteral("per@kavimo.test"));
+        ui().to->setEditText(QStringLiteral("KARI@KAVIMO.TEST"));
+        QTest::keyClick(ui().to->lineEdit(), Qt::Key_Return);
+        QCOMPARE(ui().to->count(), 2);
+        ui().to->setEditText(QStringLiteral("per@kavimo.test"));
+        QTest::keyClick(ui().to->lineEdit(), Qt::Key_Return);
+        QCOMPARE(ui().to->count(), 3);
+        QCOMPARE(ui().to->itemText(2), QStringLiteral("per@kavimo.test"));
     }
 
     // Each file goes into the mail log once for each address it was sent to, after the
@@ -433,15 +426,15 @@ private slots:
         const QString logPath = m_fixture->dir.filePath(QStringLiteral("EMail.Log"));
         writeBytes(logPath, "C:\\Fotos\\\xC5lesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00\r\n"
                             "C:\\Fotos\\Old.jpg - ola@kavimo.test - 01.02.2003 10:00:01\r\n");
-        QVERIFY(openWindow(QStringLiteral("S")));
-        QCOMPARE(items(m_window->ListBox2).value(0),
+        QVERIFY(openWindow(TEMail2::Mode::Send));
+        QCOMPARE(items(ui().log).value(0),
                  QStringLiteral("C:\\Fotos\\Ålesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00"));
         const QString photo = file(QStringLiteral("log/photo.jpg"), "jpg");
         const QString notes = file(QStringLiteral("log/notes.txt"), "txt");
-        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test;per@kavimo.test;"));
-        m_window->ListBox1->addItems({photo, notes});
+        ui().to->setEditText(QStringLiteral("kari@kavimo.test;per@kavimo.test;"));
+        ui().attachments->addItems({photo, notes});
         QVERIFY(send().allSent());
-        const QStringList log = items(m_window->ListBox2);
+        const QStringList log = items(ui().log);
         QCOMPARE(log.size(), 6);
         // Written when the send ends, not only when the window closes.
         QCOMPARE(readBytes(logPath).count("\r\n"), 6);
@@ -451,13 +444,13 @@ private slots:
             QVERIFY2(log.at(i + 2).startsWith(expected.at(i)), qPrintable(log.at(i + 2)));
 
         // A send without files logs nothing.
-        m_window->ListBox1->clear();
+        ui().attachments->clear();
         QVERIFY(send().allSent());
-        QCOMPARE(m_window->ListBox2->count(), 6);
+        QCOMPARE(ui().log->count(), 6);
 
-        m_window->EMLogBtn->click();
-        m_window->ListBox2->setCurrentRow(1);
-        QTest::keyClick(m_window->ListBox2, Qt::Key_Delete);
+        ui().logToggle->click();
+        ui().log->setCurrentRow(1);
+        QTest::keyClick(ui().log, Qt::Key_Delete);
         QCOMPARE(m_fixture->prompter.questions.constLast(),
                  QStringLiteral("Do You want to Delete the EMail Log Entry - C:\\Fotos\\Old.jpg - ola@kavimo.test - "
                                 "01.02.2003 10:00:01?"));
@@ -477,23 +470,23 @@ private slots:
                                                          QStringLiteral("Ola <ola@kavimo.test>")));
         QVERIFY(openWindow());
         m_window->setAddressBook(&book);
-        QTRY_COMPARE(m_window->Text2->text(), QStringLiteral("Ola <ola@kavimo.test>"));
-        m_window->AddrAddBtn->click();
+        QTRY_COMPARE(ui().from->text(), QStringLiteral("Ola <ola@kavimo.test>"));
+        ui().addContact->click();
         QVERIFY(book.isVisible());
-        QCOMPARE(book.Text2->text(), QStringLiteral("Ola <ola@kavimo.test>"));
-        book.Text1->setText(QStringLiteral("Ola"));
-        book.OKBtn->click();
+        QCOMPARE(book.findChild<QLineEdit *>(QStringLiteral("AddressField"))->text(), QStringLiteral("Ola <ola@kavimo.test>"));
+        book.findChild<QLineEdit *>(QStringLiteral("NameField"))->setText(QStringLiteral("Ola"));
+        book.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
         QCOMPARE(readBytes(m_fixture->dir.filePath(QStringLiteral("MailAddr.MLS"))),
                  QByteArray("Ola | Ola <ola@kavimo.test>\r\n"));
 
-        m_window->SRModeBtn->click();
-        m_window->CMBTOADR->setEditText(QStringLiteral("kari@kavimo.test"));
+        ui().mode->click();
+        ui().to->setEditText(QStringLiteral("kari@kavimo.test"));
         book.hide();
-        m_window->AddrBtn->click();
+        ui().contacts->click();
         QVERIFY(book.isVisible());
-        book.Text2->setText(QStringLiteral("per@kavimo.test"));
-        book.SelectBtn->click();
-        QCOMPARE(m_window->CMBTOADR->currentText(), QStringLiteral("kari@kavimo.test;per@kavimo.test"));
+        book.findChild<QLineEdit *>(QStringLiteral("AddressField"))->setText(QStringLiteral("per@kavimo.test"));
+        book.findChild<QPushButton *>(QStringLiteral("SelectButton"))->click();
+        QCOMPARE(ui().to->currentText(), QStringLiteral("kari@kavimo.test;per@kavimo.test"));
         QVERIFY(send().allSent());
         QCOMPARE(m_smtp->received().size(), 2);
     }
@@ -506,18 +499,18 @@ private slots:
         const QString raw = file(QStringLiteral("pick/photo.raw"), "2");
         file(QStringLiteral("pick/photo2.jpg"), "3");
         const QString readme = file(QStringLiteral("pick/README"), "4");
-        QVERIFY(openWindow(QStringLiteral("S")));
+        QVERIFY(openWindow(TEMail2::Mode::Send));
         m_fixture->prompter.fileName = photo;
-        m_window->OpenAttBtn->click();
-        QCOMPARE(items(m_window->ListBox1), QStringList({photo, raw}));
+        ui().addFiles->click();
+        QCOMPARE(items(ui().attachments), QStringList({photo, raw}));
         m_fixture->prompter.fileName = readme;
-        m_window->OpenAttBtn->click();
-        QCOMPARE(items(m_window->ListBox1), QStringList({photo, raw, readme}));
+        ui().addFiles->click();
+        QCOMPARE(items(ui().attachments), QStringList({photo, raw, readme}));
 
         // The message text from a file.
         m_fixture->prompter.fileName = file(QStringLiteral("pick/text.txt"), "Line one\r\nLine two\r\n");
-        m_window->OpnMsgBtn->click();
-        QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("Line one\nLine two"));
+        ui().openTextFile->click();
+        QCOMPARE(ui().text->toPlainText(), QStringLiteral("Line one\nLine two"));
     }
 };
 

@@ -77,9 +77,9 @@ private slots:
         QCOMPARE(m_window->state(), TEMailCfg1::State::Insert);
         QCOMPARE(f("POPServerPort")->text(), QStringLiteral("110"));
         QCOMPARE(f("SMTPPort")->text(), QStringLiteral("587"));
-        QCOMPARE(m_window->SMTPSecurityBox->currentText(), QStringLiteral("STARTTLS"));
-        QCOMPARE(m_window->SMTPAuthBox->currentText(), QStringLiteral("Simple Login"));
-        QCOMPARE(m_window->POPSecurityBox->currentText(), QStringLiteral("STARTTLS"));
+        QCOMPARE(m_window->findChild<QComboBox *>(QStringLiteral("SMTPSecurity"))->currentText(), QStringLiteral("STARTTLS"));
+        QCOMPARE(m_window->findChild<QComboBox *>(QStringLiteral("SMTPAuth"))->currentText(), QStringLiteral("Simple Login"));
+        QCOMPARE(m_window->findChild<QComboBox *>(QStringLiteral("POPSecurity"))->currentText(), QStringLiteral("STARTTLS"));
         QCOMPARE(QApplication::focusWidget(), f("AccountName"));
         QCOMPARE(f("POPServerPassword")->echoMode(), QLineEdit::Password);
     }
@@ -116,7 +116,7 @@ private slots:
 
     void savesFromTheSmtpPageWithoutAName()
     {
-        m_window->Pager->setCurrentIndex(1);
+        m_window->findChild<QTabWidget *>(QStringLiteral("AccountPages"))->setCurrentIndex(1);
         type("SMTPServerName", QStringLiteral("smtp.kavimo.test"));
         type("SMTPServerUser", QStringLiteral("me@kavimo.test"));
         m_window->SaveClick();
@@ -206,15 +206,15 @@ private slots:
 
     void securityChoices()
     {
-        QComboBox *pop = m_window->POPSecurityBox;
+        QComboBox *pop = m_window->findChild<QComboBox *>(QStringLiteral("POPSecurity"));
         QTest::keyClick(pop, Qt::Key_Down); // SSL/TLS
         QCOMPARE(pop->currentText(), QStringLiteral("SSL/TLS"));
         QCOMPARE(f("POPServerPort")->text(), QStringLiteral("995"));
-        QVERIFY(!m_window->POPSecurityWarning->isVisible());
+        QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("POPServerPortPlainWarning"))->isVisible());
         QTest::keyClick(pop, Qt::Key_Down); // None
         QCOMPARE(pop->currentText(), QStringLiteral("None"));
         QCOMPARE(f("POPServerPort")->text(), QStringLiteral("110"));
-        QVERIFY(m_window->POPSecurityWarning->isVisible());
+        QVERIFY(m_window->findChild<QLabel *>(QStringLiteral("POPServerPortPlainWarning"))->isVisible());
         fillPop3();
         m_window->SaveClick();
         QCOMPARE(m_fixture->accounts.accounts().first().POPSecurity, MailSecurity::None);

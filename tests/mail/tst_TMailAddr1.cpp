@@ -10,6 +10,7 @@
 #include "common/ProgramPaths.h"
 #include "mail/TMailAddr1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -37,6 +38,17 @@ private:
 
     QString bookPath() const { return m_dir.filePath(QStringLiteral("MailAddr.MLS")); }
 
+    QLineEdit *nameField() const { return m_window->findChild<QLineEdit *>(QStringLiteral("NameField")); }
+    QLineEdit *addressField() const { return m_window->findChild<QLineEdit *>(QStringLiteral("AddressField")); }
+    QLabel *nameLabel() const { return m_window->findChild<QLabel *>(QStringLiteral("NameLabel")); }
+    QLabel *addressLabel() const { return m_window->findChild<QLabel *>(QStringLiteral("AddressLabel")); }
+    QListView *addressList() const { return m_window->findChild<QListView *>(QStringLiteral("AddressList")); }
+    QPushButton *okButton() const { return m_window->findChild<QPushButton *>(QStringLiteral("OKButton")); }
+    QPushButton *selectButton() const { return m_window->findChild<QPushButton *>(QStringLiteral("SelectButton")); }
+    QPushButton *cancelButton() const { return m_window->findChild<QPushButton *>(QStringLiteral("CancelButton")); }
+    QPushButton *helpButton() const { return m_window->findChild<QPushButton *>(QStringLiteral("HelpButton")); }
+    QAction *editAction(const char *name) const { return m_window->findChild<QAction *>(QLatin1String(name)); }
+
     void showWith(const QByteArray &book)
     {
         QVERIFY(writeBytes(bookPath(), book));
@@ -47,7 +59,7 @@ private:
     QStringList listed() const
     {
         QStringList rows;
-        const QAbstractItemModel *model = m_window->ListBox1->model();
+        const QAbstractItemModel *model = addressList()->model();
         for (int row = 0; row < model->rowCount(); ++row)
             rows << model->index(row, 0).data().toString();
         return rows;
@@ -63,21 +75,21 @@ private:
 
     QPoint rowCentre(int row) const
     {
-        return m_window->ListBox1->visualRect(m_window->ListBox1->model()->index(row, 0)).center();
+        return addressList()->visualRect(addressList()->model()->index(row, 0)).center();
     }
 
     // As the desktop delivers one: a click, then the double click.
     void doubleClick(int row)
     {
-        QTest::mouseClick(m_window->ListBox1->viewport(), Qt::LeftButton, {}, rowCentre(row));
-        QTest::mouseDClick(m_window->ListBox1->viewport(), Qt::LeftButton, {}, rowCentre(row));
+        QTest::mouseClick(addressList()->viewport(), Qt::LeftButton, {}, rowCentre(row));
+        QTest::mouseDClick(addressList()->viewport(), Qt::LeftButton, {}, rowCentre(row));
     }
 
     void add(const QString &name, const QString &address)
     {
-        m_window->Text1->setText(name);
-        m_window->Text2->setText(address);
-        QTest::mouseClick(m_window->OKBtn, Qt::LeftButton);
+        nameField()->setText(name);
+        addressField()->setText(address);
+        QTest::mouseClick(okButton(), Qt::LeftButton);
     }
 
 private slots:
@@ -108,29 +120,29 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QCOMPARE(m_window->windowTitle(), QStringLiteral("EMail Address Book"));
-        QCOMPARE(m_window->Text1->toolTip(), QStringLiteral("Enter EMail Address Name"));
-        QCOMPARE(m_window->Text2->toolTip(), QStringLiteral("Enter EMail Address"));
-        QCOMPARE(m_window->Text1->maxLength(), 250);
-        QCOMPARE(m_window->Text2->maxLength(), 250);
-        QCOMPARE(m_window->Label2->text(), QStringLiteral("EMail Address"));
-        QCOMPARE(m_window->ListBox1->toolTip(), QStringLiteral("EMail Addresses - Double Click to Select"));
-        QCOMPARE(m_window->OKBtn->text(), QStringLiteral("OK"));
-        QCOMPARE(m_window->OKBtn->toolTip(), QStringLiteral("Add ro EMail Address Book"));
-        QCOMPARE(m_window->SelectBtn->text(), QStringLiteral("Select"));
-        QCOMPARE(m_window->CancelBtn->text(), QStringLiteral("Cancel"));
-        QCOMPARE(m_window->CancelBtn->toolTip(), QStringLiteral("Close EMail Address Book"));
-        QCOMPARE(m_window->HelpBtn->text(), QStringLiteral("Help"));
-        QCOMPARE(m_window->HelpBtn->toolTip(), QStringLiteral("Help with EMail Address Book"));
+        QCOMPARE(nameField()->toolTip(), QStringLiteral("Enter EMail Address Name"));
+        QCOMPARE(addressField()->toolTip(), QStringLiteral("Enter EMail Address"));
+        QCOMPARE(nameField()->maxLength(), 250);
+        QCOMPARE(addressField()->maxLength(), 250);
+        QCOMPARE(addressLabel()->text(), QStringLiteral("EMail Address"));
+        QCOMPARE(addressList()->toolTip(), QStringLiteral("EMail Addresses - Double Click to Select"));
+        QCOMPARE(okButton()->text(), QStringLiteral("OK"));
+        QCOMPARE(okButton()->toolTip(), QStringLiteral("Add ro EMail Address Book"));
+        QCOMPARE(selectButton()->text(), QStringLiteral("Select"));
+        QCOMPARE(cancelButton()->text(), QStringLiteral("Cancel"));
+        QCOMPARE(cancelButton()->toolTip(), QStringLiteral("Close EMail Address Book"));
+        QCOMPARE(helpButton()->text(), QStringLiteral("Help"));
+        QCOMPARE(helpButton()->toolTip(), QStringLiteral("Help with EMail Address Book"));
         // The fields sit side by side, the list under them, the buttons under the list.
-        QVERIFY(m_window->Text2->x() > m_window->Text1->x() + m_window->Text1->width() - 1);
-        QCOMPARE(m_window->Text2->y(), m_window->Text1->y());
-        QVERIFY(m_window->Label2->y() < m_window->Text2->y());
-        QVERIFY(m_window->ListBox1->y() > m_window->Text1->y());
-        QVERIFY(m_window->OKBtn->y() > m_window->ListBox1->y() + m_window->ListBox1->height() - 1);
+        QVERIFY(addressField()->x() > nameField()->x() + nameField()->width() - 1);
+        QCOMPARE(addressField()->y(), nameField()->y());
+        QVERIFY(addressLabel()->y() < addressField()->y());
+        QVERIFY(addressList()->y() > nameField()->y());
+        QVERIFY(okButton()->y() > addressList()->y() + addressList()->height() - 1);
 
-        QTest::mouseClick(m_window->HelpBtn, Qt::LeftButton);
+        QTest::mouseClick(helpButton(), Qt::LeftButton);
         QCOMPARE(m_frame.helpPages, QStringList{QStringLiteral("E-Mail Address List.htm")});
-        QTest::mouseClick(m_window->CancelBtn, Qt::LeftButton);
+        QTest::mouseClick(cancelButton(), Qt::LeftButton);
         QVERIFY(!m_window->isVisible());
     }
 
@@ -209,13 +221,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, address);
         showWith("Bob | bob@example.org\r\n" + entry + "\r\n");
-        m_window->Text1->setText(QStringLiteral("typed"));
-        QTest::mouseClick(m_window->ListBox1->viewport(), Qt::LeftButton, {}, rowCentre(1));
-        QCOMPARE(m_window->Text1->text(), name);
-        QCOMPARE(m_window->Text2->text(), address);
-        QTest::keyClick(m_window->ListBox1, Qt::Key_Up);
-        QCOMPARE(m_window->Text1->text(), QStringLiteral("Bob"));
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("bob@example.org"));
+        nameField()->setText(QStringLiteral("typed"));
+        QTest::mouseClick(addressList()->viewport(), Qt::LeftButton, {}, rowCentre(1));
+        QCOMPARE(nameField()->text(), name);
+        QCOMPARE(addressField()->text(), address);
+        QTest::keyClick(addressList(), Qt::Key_Up);
+        QCOMPARE(nameField()->text(), QStringLiteral("Bob"));
+        QCOMPARE(addressField()->text(), QStringLiteral("bob@example.org"));
     }
 
     void aDoubleClickAddsTheAddressEvenWhenPresent()
@@ -265,8 +277,8 @@ private slots:
         m_to->addItems(items);
         m_to->setEditText(toText);
         m_window->show();
-        m_window->Text2->setText(address);
-        QTest::mouseClick(m_window->SelectBtn, Qt::LeftButton);
+        addressField()->setText(address);
+        QTest::mouseClick(selectButton(), Qt::LeftButton);
         QCOMPARE(m_to->currentText(), newToText);
         QCOMPARE(toItems(), newItems);
     }
@@ -274,31 +286,31 @@ private slots:
     void withoutAMailWindowNothingIsPutAnywhere()
     {
         showWith("Ann | ann@example.org\r\n");
-        QVERIFY(m_window->SelectBtn->isEnabled());
+        QVERIFY(selectButton()->isEnabled());
         // The mail window closes, and its To box goes with it.
         m_to.reset();
         QVERIFY(!m_window->toField());
-        QVERIFY(!m_window->SelectBtn->isEnabled());
+        QVERIFY(!selectButton()->isEnabled());
         doubleClick(0);
         QCOMPARE(m_prompter.informations.size(), 1);
         // The next mail window hands its own.
         m_to = std::make_unique<QComboBox>();
         m_to->setEditable(true);
         m_window->setToField(m_to.get());
-        QVERIFY(m_window->SelectBtn->isEnabled());
+        QVERIFY(selectButton()->isEnabled());
     }
 
     void deleteAsksThenRemovesAndSaves()
     {
         showWith("Ann | ann@example.org\r\nBob | bob@example.org\r\nCarl | carl@example.org\r\n");
-        m_window->ListBox1->setFocus();
-        m_window->ListBox1->setCurrentIndex(m_window->ListBox1->model()->index(1, 0));
+        addressList()->setFocus();
+        addressList()->setCurrentIndex(addressList()->model()->index(1, 0));
         m_prompter.answer = false;
-        QTest::keyClick(m_window->ListBox1, Qt::Key_Delete);
+        QTest::keyClick(addressList(), Qt::Key_Delete);
         QCOMPARE(m_prompter.questions, QStringList{QStringLiteral("Do You want to Delete the EMail Address - Bob | bob@example.org?")});
         QCOMPARE(listed().size(), 3);
         m_prompter.answer = true;
-        QTest::keyClick(m_window->ListBox1, Qt::Key_Delete);
+        QTest::keyClick(addressList(), Qt::Key_Delete);
         QCOMPARE(listed(), (QStringList{QStringLiteral("Ann | ann@example.org"), QStringLiteral("Carl | carl@example.org")}));
         QCOMPARE(readBytes(bookPath()), QByteArray("Ann | ann@example.org\r\nCarl | carl@example.org\r\n"));
     }
@@ -309,9 +321,9 @@ private slots:
         m_window->showWithAddress(QStringLiteral("sender@example.org"));
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QCOMPARE(listed().size(), 1);
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("sender@example.org"));
-        m_window->Text1->setText(QStringLiteral("Sender"));
-        QTest::mouseClick(m_window->OKBtn, Qt::LeftButton);
+        QCOMPARE(addressField()->text(), QStringLiteral("sender@example.org"));
+        nameField()->setText(QStringLiteral("Sender"));
+        QTest::mouseClick(okButton(), Qt::LeftButton);
         QCOMPARE(readBytes(bookPath()), QByteArray("Ann | ann@example.org\r\nSender | sender@example.org\r\n"));
     }
 
@@ -320,19 +332,19 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->activateWindow();
-        m_window->Text1->setText(QStringLiteral("Ann Lee"));
-        m_window->Text1->setFocus();
-        QTRY_VERIFY(m_window->Text1->hasFocus());
-        m_window->Text1->setSelection(0, 3);
-        m_window->Copy1->trigger();
+        nameField()->setText(QStringLiteral("Ann Lee"));
+        nameField()->setFocus();
+        QTRY_VERIFY(nameField()->hasFocus());
+        nameField()->setSelection(0, 3);
+        editAction("CopyAction")->trigger();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Ann"));
-        m_window->Cut1->trigger();
-        QCOMPARE(m_window->Text1->text(), QStringLiteral(" Lee"));
-        m_window->Text2->setFocus();
-        QTRY_VERIFY(m_window->Text2->hasFocus());
-        m_window->Paste1->trigger();
-        QCOMPARE(m_window->Text2->text(), QStringLiteral("Ann"));
-        QCOMPARE(m_window->Text1->text(), QStringLiteral(" Lee"));
+        editAction("CutAction")->trigger();
+        QCOMPARE(nameField()->text(), QStringLiteral(" Lee"));
+        addressField()->setFocus();
+        QTRY_VERIFY(addressField()->hasFocus());
+        editAction("PasteAction")->trigger();
+        QCOMPARE(addressField()->text(), QStringLiteral("Ann"));
+        QCOMPARE(nameField()->text(), QStringLiteral(" Lee"));
     }
 };
 

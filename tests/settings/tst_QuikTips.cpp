@@ -111,9 +111,9 @@ private slots:
         f.writeOptions({QStringLiteral("http://a.example/")});
         QVERIFY(LineFile::write(f.folder() + QStringLiteral("/StartTip.Txt"), numbered(36, QStringLiteral("tip "))));
         TKavimo1 &frame = f.start();
-        f.settings.TipsContext = QLatin1Char('E');
-        frame.action(QStringLiteral("ViewQuickTips1"))->trigger();
         TQuikTips1 *tips = tipsOf(frame);
+        tips->setMailContext([] { return true; });
+        frame.action(QStringLiteral("ViewQuickTips1"))->trigger();
         QCOMPARE(tips->Label1->text(), QStringLiteral("Getting Started with Finding Multimedia Files to Add to Lists."));
         QCOMPARE(tips->Memo1->toPlainText(), QStringLiteral("tip 34\n"));
         QCOMPARE(tips->Memo1->font().pointSize(), 9);

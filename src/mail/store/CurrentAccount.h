@@ -6,9 +6,9 @@
 
 #include <QString>
 
-// The server settings of the mail account in use. It outlives the mail window, so the
-// next one starts with the account the last one used. Its passwords are held in
-// memory only, as they came from the secret store or the user.
+// The server settings of a mail account, as a request to its servers carries them.
+// Its passwords are held in memory only, as they came from the secret store or the
+// user.
 struct CurrentAccount
 {
     int ID = 0;
@@ -55,6 +55,6 @@ struct CurrentAccount
     Pop3Server pop3() const { return {POP3Server, POP3Port, POP3User, POP3Password, POP3Security, POP3Certificate}; }
     SmtpServer smtp() const
     {
-        return {SMTPServer, SMTPPort, SMTPUser, SMTPPassword, SMTPSecurity, SMTPLogin, SMTPCertificate};
+        return {{SMTPServer, SMTPPort, SMTPUser, SMTPPassword, SMTPSecurity, SMTPCertificate}, SMTPLogin};
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mail/store/MailFailure.h"
+#include "mail/store/MailSecurity.h"
 
 #include <QByteArray>
 #include <QString>
@@ -8,6 +9,17 @@
 namespace MailNet {
 struct SessionState;
 }
+
+// Where and as whom a mail server is reached.
+struct MailServerAddress
+{
+    QString host;
+    quint16 port = 0;
+    QString user;
+    QString password;
+    MailSecurity security = MailSecurity::StartTls;
+    QByteArray trustedCertificate; // the fingerprint of a certificate the user trusts for it
+};
 
 // What every session with a mail server offers besides its protocol: stopping it from
 // another thread, and how its last call ended.

@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 // What the POP3 and SMTP sessions share about talking to a server through VMime:
 // time-outs that can be cancelled from another thread, certificates checked against
@@ -108,5 +110,120 @@ vmime::shared_ptr<vmime::security::sasl::SASLAuthenticator> login(const QString 
 // startTlsCommand: the name the protocol gives the command that starts TLS.
 MailFailure classify(const vmime::exception &e, const Peer &peer, const Watch &watch, int timeoutMs,
                      bool connected, const char *startTlsCommand, QString *why);
+
+// What a POP3 and an SMTP session do alike with their VMime service (a store or a
+// transport): connecting with TLS as the server's security asks, logging in, checking
+// the certificate, failing, and leaving.
+template<class Service>
+struct ServiceSession : SessionState
+{
+    explicit ServiceSession(const char *startTlsCommand) : startTls(startTlsCommand) {}
+    virtual ~ServiceSession() = default;
+
+    vmime::shared_ptr<Service> service;
+    const char *startTls; // the name the protocol gives the command that starts TLS
+
+    // Opens a new VMime session to server and connects the service through it. kind is
+    // "store" or "transport", plain and secure the protocol's names without and with
+    // implicit TLS; configure sets the protocol's own properties under the prefix given.
+    void connect(const MailServerAddress &server, const char *kind, const char *plain, const char *secure,
+                 const std::function<void(vmime::propertySet &, const std::string &)> &configure)
+    {
+        const bool startTlsWanted = server.security == MailSecurity::StartTls;
+        const std::string protocol = server.security == MailSecurity::Tls ? secure : plain;
+        const std::string prefix = std::string(kind) + "." + protocol + ".";
+        session = vmime::net::session::create();
+        vmime::propertySet &properties = session->getProperties();
+        properties[prefix + "server.address"] = text(server.host.trimmed());
+        properties[prefix + "server.port"] = server.port;
+        // STARTTLS is required, not tried: VMime would otherwise go on in the clear.
+        properties[prefix + "connection.tls"] = startTlsWanted;
+        properties[prefix + "connection.tls.required"] = startTlsWanted;
+        configure(properties, prefix);
+        const auto authenticator = login(server.user, server.password);
+        if constexpr (std::is_base_of_v<vmime::net::store, Service>)
+            service = vmime::dynamicCast<Service>(session->getStore(protocol, authenticator));
+        else
+            service = vmime::dynamicCast<Service>(session->getTransport(protocol, authenticator));
+        service->setCertificateVerifier(verifier(options.extraAuthorities, peer));
+        service->setTimeoutHandlerFactory(timeouts(watch));
+        service->connect();
+    }
+
+    // Opens the connection to server with connectAs(first); when that login fails and
+    // retry accepts VMime's reason, once more on a new connection with connectAs(false).
+    // Then the connection must be encrypted unless the server's security is None, and
+    // afterwards runs the protocol's first steps. False, with failure and error set,
+    // when any of it fails.
+    bool open(const MailServerAddress &server, bool first, const std::function<void(bool)> &connectAs,
+              const std::function<bool(const std::string &)> &retry, const std::function<bool()> &afterwards = {})
+    {
+        begin();
+        peer = {server.host, server.port, server.security, QString(), false, server.trustedCertificate, QByteArray()};
+        try {
+            try {
+                connectAs(first);
+            } catch (const vmime::exceptions::authentication_error &e) {
+                if (!retry(e.response()))
+                    throw;
+                drop();
+                begin();
+                connectAs(false);
+            }
+            if (server.security != MailSecurity::None && !service->isSecuredConnection())
+                return fail(MailFailure::NoTls, QStringLiteral("The connection to %1 is not encrypted.").arg(server.host));
+            return afterwards ? afterwards() : true;
+        } catch (const vmime::exception &e) {
+            return failWith(e);
+        } catch (const std::exception &e) {
+            return fail(MailFailure::Dropped, QString::fromLocal8Bit(e.what()));
+        }
+    }
+
+    bool connected() const
+    {
+        try {
+            return service && service->isConnected();
+        } catch (const vmime::exception &) {
+            return false;
+        }
+    }
+
+    bool fail(MailFailure kind, const QString &message)
+    {
+        failure = kind;
+        error = message;
+        drop();
+        return false;
+    }
+
+    bool failWith(const vmime::exception &e)
+    {
+        QString why;
+        const MailFailure kind = classify(e, peer, *watch, options.timeoutMs, connected(), startTls, &why);
+        return fail(kind, why);
+    }
+
+    // Leaves the connection without a goodbye: used after a failure, when the server
+    // may no longer answer.
+    void drop()
+    {
+        abandon(service);
+        service.reset();
+        forget();
+    }
+
+    // Ends the connection with the protocol's goodbye.
+    void close()
+    {
+        if (!service)
+            return;
+        sayGoodbye(service);
+        drop();
+    }
+
+    // What the protocol's session forgets when its connection goes.
+    virtual void forget() {}
+};
 
 } // namespace MailNet

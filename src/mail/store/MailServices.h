@@ -1,6 +1,5 @@
 #pragma once
 
-#include "mail/store/CurrentAccount.h"
 #include "mail/store/Pop3Session.h"
 
 #include <QList>
@@ -10,7 +9,7 @@ class SecretStore;
 struct MailAccount;
 
 // What the mail windows share, made once by the program: the accounts, their
-// passwords, the account in use and how connections are made.
+// passwords and how connections are made.
 class MailServices
 {
 public:
@@ -19,7 +18,6 @@ public:
     AccountStore &accounts;
     SecretStore &secrets;
     MailNetOptions net;
-    CurrentAccount current;
 
     // Moves the passwords an older file kept in the clear into the secret store (or,
     // without one, into memory for the run) and empties their columns.

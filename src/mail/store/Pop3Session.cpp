@@ -36,71 +36,34 @@ QString tooLargeText(qint64 limit)
 
 } // namespace
 
-struct Pop3Session::Private : MailNet::SessionState
+struct Pop3Session::Private : MailNet::ServiceSession<POP3Store>
 {
-    vmime::shared_ptr<POP3Store> store;
+    Private() : ServiceSession("STLS") {}
+
     Pop3Server server;
     int count = 0;
     QList<QByteArray> uidls;
     bool pipelining = false;
 
-    vmime::shared_ptr<POP3Connection> connection() { return store->getConnection(); }
-    void connect(bool sasl);
-
-    bool fail(Failure kind, const QString &message)
+    vmime::shared_ptr<POP3Connection> connection() { return service->getConnection(); }
+    // Logs in with SASL, or with USER and PASS.
+    void connect(bool sasl)
     {
-        failure = kind;
-        error = message;
-        drop();
-        return false;
+        ServiceSession::connect(server, "store", "pop3", "pop3s", [sasl](vmime::propertySet &properties, const std::string &prefix) {
+            properties[prefix + "options.sasl"] = sasl;
+            properties[prefix + "options.sasl.fallback"] = false;
+            properties[prefix + "options.apop"] = false;
+        });
     }
-
-    bool failWith(const vmime::exception &e);
+    bool readMailbox();
     void readMore(Pop3ReplySplitter &splitter);
-    // Leaves the connection without a goodbye: used after a failure, when the server
-    // may no longer answer.
-    void drop();
+    void forget() override
+    {
+        count = 0;
+        uidls.clear();
+    }
     QList<QByteArray> multiLine(const vmime::shared_ptr<POP3Command> &command, bool *ok);
 };
-
-void Pop3Session::Private::connect(bool sasl)
-{
-    const bool implicitTls = server.security == MailSecurity::Tls;
-    const bool startTls = server.security == MailSecurity::StartTls;
-    const std::string protocol = implicitTls ? "pop3s" : "pop3";
-    const std::string prefix = "store." + protocol + ".";
-    session = vmime::net::session::create();
-    vmime::propertySet &properties = session->getProperties();
-    properties[prefix + "server.address"] = text(server.host.trimmed());
-    properties[prefix + "server.port"] = server.port;
-    // STARTTLS is required, not tried: VMime would otherwise go on in the clear.
-    properties[prefix + "connection.tls"] = startTls;
-    properties[prefix + "connection.tls.required"] = startTls;
-    properties[prefix + "options.sasl"] = sasl;
-    properties[prefix + "options.sasl.fallback"] = false;
-    properties[prefix + "options.apop"] = false;
-
-    store = vmime::dynamicCast<POP3Store>(session->getStore(protocol, MailNet::login(server.user, server.password)));
-    store->setCertificateVerifier(MailNet::verifier(options.extraAuthorities, peer));
-    store->setTimeoutHandlerFactory(MailNet::timeouts(watch));
-    store->connect();
-}
-
-bool Pop3Session::Private::failWith(const vmime::exception &e)
-{
-    const bool connected = store && store->isConnected();
-    QString why;
-    const Failure kind = MailNet::classify(e, peer, *watch, options.timeoutMs, connected, "STLS", &why);
-    return fail(kind, why);
-}
-
-void Pop3Session::Private::drop()
-{
-    abandon(store);
-    store.reset();
-    count = 0;
-    uidls.clear();
-}
 
 void Pop3Session::Private::readMore(Pop3ReplySplitter &splitter)
 {
@@ -148,61 +111,45 @@ Pop3Session::~Pop3Session()
 bool Pop3Session::open(const Pop3Server &server)
 {
     close();
-    d->begin();
     d->server = server;
-    d->peer = {server.host, server.port, server.security, QString(), false, server.trustedCertificate, QByteArray()};
-    try {
-        try {
-            d->connect(true);
-        } catch (const vmime::exceptions::authentication_error &e) {
-            // A server without SASL is logged into with USER and PASS, on a new
-            // connection under the same rules.
-            const std::string why = e.response();
-            if (why.rfind("No SASL mechanism", 0) != 0 && why.rfind("Unable to suggest", 0) != 0)
-                throw;
-            d->drop();
-            d->begin();
-            d->connect(false);
-        }
-        if (server.security != MailSecurity::None && !d->store->isSecuredConnection())
-            return d->fail(Failure::NoTls, QStringLiteral("The connection to %1 is not encrypted.").arg(server.host));
+    // A server without SASL is logged into with USER and PASS, on a new connection
+    // under the same rules.
+    return d->open(
+        server, true, [this](bool sasl) { d->connect(sasl); },
+        [](const std::string &why) { return why.rfind("No SASL mechanism", 0) == 0 || why.rfind("Unable to suggest", 0) == 0; },
+        [this] { return d->readMailbox(); });
+}
 
-        bool ok = false;
-        const QList<QByteArray> capabilities = d->multiLine(POP3Command::CAPA(), &ok);
-        d->pipelining = false;
-        for (const QByteArray &capability : capabilities)
-            d->pipelining = d->pipelining || capability.trimmed().toUpper() == "PIPELINING";
+// The capabilities, the message count and the unique ids of a session just opened.
+bool Pop3Session::Private::readMailbox()
+{
+    bool ok = false;
+    const QList<QByteArray> capabilities = multiLine(POP3Command::CAPA(), &ok);
+    pipelining = false;
+    for (const QByteArray &capability : capabilities)
+        pipelining = pipelining || capability.trimmed().toUpper() == "PIPELINING";
 
-        POP3Command::STAT()->send(d->connection());
-        const auto stat = POP3Response::readResponse(d->connection());
-        if (!stat->isSuccess())
-            return d->fail(Failure::Refused, QStringLiteral("The server answered: %1").arg(text(stat->getFirstLine())));
-        d->count = QByteArray::fromStdString(stat->getText()).split(' ').value(0).toInt();
+    POP3Command::STAT()->send(connection());
+    const auto stat = POP3Response::readResponse(connection());
+    if (!stat->isSuccess())
+        return fail(Failure::Refused, QStringLiteral("The server answered: %1").arg(text(stat->getFirstLine())));
+    count = QByteArray::fromStdString(stat->getText()).split(' ').value(0).toInt();
 
-        // Unique ids tie a header shown to the message deleted later.
-        const QList<QByteArray> ids = d->multiLine(POP3Command::UIDL(), &ok);
-        d->uidls = QList<QByteArray>(d->count);
-        for (const QByteArray &line : ids) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            const int number = fields.value(0).toInt();
-            if (number >= 1 && number <= d->count && fields.size() >= 2)
-                d->uidls[number - 1] = fields.at(1);
-        }
-        return true;
-    } catch (const vmime::exception &e) {
-        return d->failWith(e);
-    } catch (const std::exception &e) {
-        return d->fail(Failure::Dropped, QString::fromLocal8Bit(e.what()));
+    // Unique ids tie a header shown to the message deleted later.
+    const QList<QByteArray> ids = multiLine(POP3Command::UIDL(), &ok);
+    uidls = QList<QByteArray>(count);
+    for (const QByteArray &line : ids) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const int number = fields.value(0).toInt();
+        if (number >= 1 && number <= count && fields.size() >= 2)
+            uidls[number - 1] = fields.at(1);
     }
+    return true;
 }
 
 bool Pop3Session::isOpen() const
 {
-    try {
-        return d->store && d->store->isConnected();
-    } catch (const vmime::exception &) {
-        return false;
-    }
+    return d->connected();
 }
 
 const Pop3Server &Pop3Session::server() const
@@ -235,7 +182,7 @@ int Pop3Session::numberOf(const QByteArray &uidl) const
 bool Pop3Session::fetchHeaders(int first, int last, const std::function<void(const QList<Pop3Header> &)> &deliver)
 {
     d->begin();
-    if (!d->store)
+    if (!d->service)
         return d->fail(Failure::Dropped, QStringLiteral("Not connected."));
     QList<Pop3Header> batch;
     try {
@@ -286,7 +233,7 @@ bool Pop3Session::retrieve(int number, QByteArray *message, qint64 limit,
 {
     d->begin();
     message->clear();
-    if (!d->store)
+    if (!d->service)
         return d->fail(Failure::Dropped, QStringLiteral("Not connected."));
     if (number < 1 || number > d->count)
         return d->fail(Failure::Gone, QStringLiteral("The message is no longer on the server."));
@@ -330,7 +277,7 @@ bool Pop3Session::retrieve(int number, QByteArray *message, qint64 limit,
 bool Pop3Session::remove(int number, const QByteArray &uidl)
 {
     d->begin();
-    if (!d->store)
+    if (!d->service)
         return d->fail(Failure::Dropped, QStringLiteral("Not connected."));
     if (uidl.isEmpty() || number < 1 || this->uidl(number) != uidl)
         return d->fail(Failure::Gone, QStringLiteral("The message is no longer on the server as it was listed; "
@@ -357,9 +304,6 @@ bool Pop3Session::remove(int number, const QByteArray &uidl)
 
 void Pop3Session::close()
 {
-    if (!d->store)
-        return;
     // No deletion is ever pending here, so the QUIT VMime sends commits nothing.
-    MailNet::SessionState::sayGoodbye(d->store);
-    d->drop();
+    d->close();
 }

@@ -10,15 +10,7 @@
 #include <memory>
 
 // Where and as whom a POP3 mailbox is reached.
-struct Pop3Server
-{
-    QString host;
-    quint16 port = 110;
-    QString user;
-    QString password;
-    MailSecurity security = MailSecurity::StartTls;
-    QByteArray trustedCertificate; // the fingerprint of a certificate the user trusts for it
-};
+using Pop3Server = MailServerAddress;
 
 // What every mail connection of the program shares: authorities trusted besides the
 // system's (none in the program; a test's own authority in the tests) and how long a

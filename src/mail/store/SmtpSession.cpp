@@ -42,71 +42,24 @@ bool startsWith(const std::string &value, const char *prefix)
 
 } // namespace
 
-struct SmtpSession::Private : MailNet::SessionState
+struct SmtpSession::Private : MailNet::ServiceSession<SMTPTransport>
 {
-    vmime::shared_ptr<SMTPTransport> transport;
+    Private() : ServiceSession("STARTTLS") {}
+
     SmtpServer server;
 
-    void connect(bool authenticate);
-
-    bool fail(Failure kind, const QString &message)
+    void connect(bool authenticate)
     {
-        failure = kind;
-        error = message;
-        drop();
-        return false;
-    }
-
-    bool connected() const
-    {
-        try {
-            return transport && transport->isConnected();
-        } catch (const vmime::exception &) {
-            return false;
-        }
-    }
-
-    bool failWith(const vmime::exception &e)
-    {
-        QString why;
-        const Failure kind = MailNet::classify(e, peer, *watch, options.timeoutMs, connected(), "STARTTLS", &why);
-        return fail(kind, why);
-    }
-
-    // Leaves the connection without a goodbye: used after a failure, when the server
-    // may no longer answer.
-    void drop()
-    {
-        abandon(transport);
-        transport.reset();
+        ServiceSession::connect(server, "transport", "smtp", "smtps",
+                                [authenticate](vmime::propertySet &properties, const std::string &prefix) {
+                                    properties[prefix + "options.need-authentication"] = authenticate;
+                                    properties[prefix + "options.sasl"] = true;
+                                    properties[prefix + "options.sasl.fallback"] = false;
+                                    properties[prefix + "options.pipelining"] = true;
+                                    properties[prefix + "options.chunking"] = false;
+                                });
     }
 };
-
-void SmtpSession::Private::connect(bool authenticate)
-{
-    const bool implicitTls = server.security == MailSecurity::Tls;
-    const bool startTls = server.security == MailSecurity::StartTls;
-    const std::string protocol = implicitTls ? "smtps" : "smtp";
-    const std::string prefix = "transport." + protocol + ".";
-    session = vmime::net::session::create();
-    vmime::propertySet &properties = session->getProperties();
-    properties[prefix + "server.address"] = text(server.host.trimmed());
-    properties[prefix + "server.port"] = server.port;
-    // STARTTLS is required, not tried: VMime would otherwise go on in the clear.
-    properties[prefix + "connection.tls"] = startTls;
-    properties[prefix + "connection.tls.required"] = startTls;
-    properties[prefix + "options.need-authentication"] = authenticate;
-    properties[prefix + "options.sasl"] = true;
-    properties[prefix + "options.sasl.fallback"] = false;
-    properties[prefix + "options.pipelining"] = true;
-    properties[prefix + "options.chunking"] = false;
-
-    transport = vmime::dynamicCast<SMTPTransport>(
-        session->getTransport(protocol, MailNet::login(server.user, server.password)));
-    transport->setCertificateVerifier(MailNet::verifier(options.extraAuthorities, peer));
-    transport->setTimeoutHandlerFactory(MailNet::timeouts(watch));
-    transport->connect();
-}
 
 SmtpSession::SmtpSession(const MailNetOptions &options)
     : d(std::make_unique<Private>())
@@ -123,30 +76,13 @@ SmtpSession::~SmtpSession()
 bool SmtpSession::open(const SmtpServer &server)
 {
     close();
-    d->begin();
     d->server = server;
-    d->peer = {server.host, server.port, server.security, QString(), false, server.trustedCertificate, QByteArray()};
-    try {
-        const bool authenticate = server.login && !server.user.trimmed().isEmpty();
-        try {
-            d->connect(authenticate);
-        } catch (const vmime::exceptions::authentication_error &e) {
-            // A server that offers no login takes mail without one; a new connection
-            // under the same rules.
-            if (!authenticate || !startsWith(e.response(), "No SASL mechanism"))
-                throw;
-            d->drop();
-            d->begin();
-            d->connect(false);
-        }
-        if (server.security != MailSecurity::None && !d->transport->isSecuredConnection())
-            return d->fail(Failure::NoTls, QStringLiteral("The connection to %1 is not encrypted.").arg(server.host));
-        return true;
-    } catch (const vmime::exception &e) {
-        return d->failWith(e);
-    } catch (const std::exception &e) {
-        return d->fail(Failure::Dropped, QString::fromLocal8Bit(e.what()));
-    }
+    // A server that offers no login takes mail without one; a new connection under
+    // the same rules.
+    const bool authenticate = server.login && !server.user.trimmed().isEmpty();
+    return d->open(
+        server, authenticate, [this](bool login) { d->connect(login); },
+        [authenticate](const std::string &why) { return authenticate && startsWith(why, "No SASL mechanism"); });
 }
 
 bool SmtpSession::isOpen() const
@@ -156,10 +92,10 @@ bool SmtpSession::isOpen() const
 
 qint64 SmtpSession::sizeLimit() const
 {
-    if (!d->transport)
+    if (!d->service)
         return 0;
     std::vector<vmime::string> parameters;
-    if (!d->transport->getConnection()->hasExtension("SIZE", &parameters) || parameters.empty())
+    if (!d->service->getConnection()->hasExtension("SIZE", &parameters) || parameters.empty())
         return 0;
     return QByteArray::fromStdString(parameters.front()).toLongLong();
 }
@@ -177,7 +113,7 @@ bool SmtpSession::send(const QByteArray &sender, const QByteArray &recipient, co
         vmime::utility::inputStreamByteBufferAdapter stream(reinterpret_cast<const vmime::byte_t *>(message.constData()),
                                                            size_t(message.size()));
         ProgressAdapter listener(progress, message.size());
-        d->transport->send(from, to, stream, size_t(message.size()), &listener);
+        d->service->send(from, to, stream, size_t(message.size()), &listener);
         return true;
     } catch (const vmime::net::smtp::SMTPMessageSizeExceedsMaxLimitsException &) {
         d->failure = Failure::TooLarge;
@@ -209,8 +145,5 @@ bool SmtpSession::send(const QByteArray &sender, const QByteArray &recipient, co
 
 void SmtpSession::close()
 {
-    if (!d->transport)
-        return;
-    MailNet::SessionState::sayGoodbye(d->transport);
-    d->drop();
+    d->close();
 }

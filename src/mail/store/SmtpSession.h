@@ -10,15 +10,9 @@
 #include <memory>
 
 // Where and as whom messages are handed to an SMTP server.
-struct SmtpServer
+struct SmtpServer : MailServerAddress
 {
-    QString host;
-    quint16 port = 25;
-    QString user;
-    QString password;
-    MailSecurity security = MailSecurity::StartTls;
     bool login = true; // log in when the server offers it and a user name is given
-    QByteArray trustedCertificate; // the fingerprint of a certificate the user trusts for it
 };
 
 // One SMTP session over VMime: TLS as the server's security setting asks (never a

@@ -101,10 +101,6 @@ public:
     QString ProgramFolder;
     // Where the shipped files (Bmps, Help) are read; empty when they lie in ProgramFolder.
     QString ShippedFolder;
-    QString MailWindowMode;
-    QChar TipsContext = QLatin1Char('X');
-    bool MailWindowOpen = false;
-    bool MailPicturePending = false;
 
     // The path of a shipped file ("Bmps/Stop.Bmp", "Help").
     QString shippedFile(const QString &name) const
