@@ -125,12 +125,13 @@ bool ListTransfer::exportList(int list, const QString &path)
         folder.kind = Bookmark::Kind::Folder;
         folder.title = kept.name;
         folder.description = kept.description;
+        const QList<int> seconds = m_lists.pageSecondsOf(list);
         for (int page = 0; page < kept.pages.size(); ++page) {
             Bookmark link;
             link.title = kept.pages.at(page);
             link.address = kept.pages.at(page);
-            if (const int seconds = m_lists.pageSeconds(list, page))
-                link.seconds = seconds;
+            if (seconds.at(page) > 0)
+                link.seconds = seconds.at(page);
             folder.children << link;
         }
         Bookmark root;

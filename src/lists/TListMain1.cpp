@@ -205,11 +205,12 @@ void TListMain1::FillTree()
         node->setData(0, OriginRole, i);
         node->setData(0, OriginNameRole, list.name);
         const QList<int> occurrences = PageTimes::occurrences(list.pages);
+        const QList<int> seconds = m_lists.pageSecondsOf(i);
         for (int p = 0; p < list.pages.size(); ++p) {
             auto *child = new QTreeWidgetItem(node, {list.pages.at(p)});
             child->setIcon(0, page);
             child->setData(0, OccurrenceRole, occurrences.at(p));
-            setPageTime(child, m_lists.pageSeconds(i, p));
+            setPageTime(child, seconds.at(p));
         }
         nodes.append(node);
     }

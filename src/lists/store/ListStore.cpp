@@ -251,6 +251,11 @@ int ListStore::pageSeconds(int list, int page) const
     return isList(list) ? m_times.seconds(m_lists.at(list), page) : 0;
 }
 
+QList<int> ListStore::pageSecondsOf(int list) const
+{
+    return isList(list) ? m_times.secondsOf(m_lists.at(list)) : QList<int>();
+}
+
 bool ListStore::setPageSeconds(int list, int page, int seconds)
 {
     return isList(list) && m_times.setSeconds(m_lists.at(list), page, seconds);

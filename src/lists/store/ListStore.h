@@ -124,6 +124,8 @@ public:
 
     // The seconds a run shows a page of a list, or 0 when it has no time of its own.
     int pageSeconds(int list, int page) const;
+    // The same for every page of a list, in page order.
+    QList<int> pageSecondsOf(int list) const;
     // Gives a page its own time (0: none). The list files do not change, so changed()
     // is not emitted: SavePageTimes writes the times. False for a page that is not
     // there or seconds out of range (0 to PageTimes::MaxSeconds).
