@@ -286,6 +286,10 @@ void TKavimo1::FormShow()
             notices << QStringLiteral("The web page lists were not read whole, so their files are kept as they "
                                       "are: changes to the lists are not saved in this session.\n")
                     + m_context.lists.notWhole();
+        if (!m_context.lists.pageTimesNotWhole().isEmpty())
+            notices << QStringLiteral("The times of the list pages were not read whole, so their file is kept as "
+                                      "it is: changed times are not saved in this session.\n")
+                    + m_context.lists.pageTimesNotWhole();
     }
     if (!notices.isEmpty())
         QTimer::singleShot(0, this, [this, notice = notices.join(QLatin1String("\n\n"))] {

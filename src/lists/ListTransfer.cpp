@@ -7,6 +7,7 @@
 #include "lists/ListTilesModel.h"
 #include "lists/ListsPage.h"
 #include "lists/store/ListStore.h"
+#include "lists/store/PageTimes.h"
 #include "panel/store/BookmarkFile.h"
 #include "panel/store/FavoritesImport.h"
 #include "ui/FileDropFilter.h"
@@ -123,10 +124,13 @@ bool ListTransfer::exportList(int list, const QString &path)
         folder.kind = Bookmark::Kind::Folder;
         folder.title = kept.name;
         folder.description = kept.description;
-        for (const QString &page : kept.pages) {
+        const QList<int> seconds = m_lists.pageSecondsOf(list);
+        for (int page = 0; page < kept.pages.size(); ++page) {
             Bookmark link;
-            link.title = page;
-            link.address = page;
+            link.title = kept.pages.at(page);
+            link.address = kept.pages.at(page);
+            if (seconds.at(page) > 0)
+                link.seconds = seconds.at(page);
             folder.children << link;
         }
         Bookmark root;
@@ -181,14 +185,17 @@ int ListTransfer::importFile(const QString &path)
         return -1;
 
     QStringList pages;
+    QList<int> seconds; // each page's own time in a run, 0 for none
     QList<FavoritesImport::Skipped> skipped;
     for (const Bookmark &entry : folder->children) {
         if (entry.kind != Bookmark::Kind::Link)
             continue;
-        if (const auto reason = FavoritesImport::skipReason(entry.address))
+        if (const auto reason = FavoritesImport::skipReason(entry.address)) {
             skipped.append({entry.title, entry.address, *reason});
-        else
+        } else {
             pages << entry.address.trimmed();
+            seconds << qMin(entry.seconds.value_or(0), PageTimes::MaxSeconds);
+        }
     }
     if (pages.isEmpty()) {
         m_prompter.information(QStringLiteral("The folder holds no web pages: no list was made.\n\n")
@@ -202,6 +209,8 @@ int ListTransfer::importFile(const QString &path)
     if (list < 0)
         return -1;
     m_lists.setPages(list, pages);
+    for (int page = 0; page < seconds.size(); ++page)
+        m_lists.setPageSeconds(list, page, seconds.at(page));
     QString error;
     if (!m_lists.SaveWebPageLists(&error)) {
         // Kept in memory (the store stays modified), and written again when the program ends.

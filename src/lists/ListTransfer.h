@@ -13,7 +13,7 @@ struct Bookmark;
 // Page lists in and out: "Import List…" of the Lists menu and of the Lists page's popup
 // makes a new list of one folder of a bookmarks file, or of an address list (one address
 // a line); "Export List…" writes a list as bookmarks (one folder, its description kept)
-// or as an address list. Files dropped on the Lists page are imported as lists.
+// or as an address list. Bookmarks carry each page's own run time both ways. Files dropped on the Lists page are imported as lists.
 class ListTransfer : public QObject
 {
     Q_OBJECT

@@ -4,16 +4,20 @@
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "lists/store/ListStore.h"
+#include "lists/store/PageTimes.h"
 #include "ui/ColourScheme.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,18 +25,33 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
 // What a list's node keeps: the three fields, and where its list was in the store when
 // the tree was filled (-1 for a list made in the dialog), so that its pages follow it.
+// A page's node keeps its time, which of its list's pages of that address it is (as the
+// times know it), and whether its time was changed here.
 enum Role {
     NameRole = Qt::UserRole + 1,
     DescriptionRole,
     IconPathRole,
     OriginRole,
     OriginNameRole,
+    SecondsRole,
+    OccurrenceRole,
+    TimeEditedRole,
 };
+
+// The column beside a page's address that shows its own time.
+constexpr int TimeColumn = 1;
+
+void setPageTime(QTreeWidgetItem *page, int seconds)
+{
+    page->setData(0, SecondsRole, seconds);
+    page->setText(TimeColumn, seconds > 0 ? QStringLiteral("%1 s").arg(seconds) : QString());
+}
 
 QString titleOf(const QString &name, const QString &description)
 {
@@ -48,6 +67,7 @@ TListMain1::TListMain1(KavimoFrame &frame, Settings &settings, ListStore &lists,
     , Text1(new QLineEdit)
     , Text2(new QLineEdit)
     , Text3(new QLineEdit)
+    , PageSeconds(new QSpinBox)
     , TProgressFill1(new QProgressBar)
     , m_frame(frame)
     , m_settings(settings)
@@ -96,6 +116,10 @@ TListMain1::TListMain1(KavimoFrame &frame, Settings &settings, ListStore &lists,
 
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(2);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    TreeView1->header()->setSectionResizeMode(TimeColumn, QHeaderView::ResizeToContents);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setUniformRowHeights(true);
     // The fields follow the selection however it moves: a click, the keys, Find, or a
@@ -119,6 +143,19 @@ TListMain1::TListMain1(KavimoFrame &frame, Settings &settings, ListStore &lists,
     field(Text2, "Text2", "Enter Web Page List Description", "Enter Web Page List Description", 250);
     field(Text3, "Text3", "Enter List Icon Path - Double Click Below",
           "Double Click to Display Explorer Dialog to Locate Icon", 250);
+    auto *secondsLabel = new QLabel(QStringLiteral("Seconds the Selected Page Shows in a List Run"));
+    secondsLabel->setObjectName(QStringLiteral("LabelSeconds"));
+    PageSeconds->setObjectName(QStringLiteral("PageSeconds"));
+    PageSeconds->setToolTip(QStringLiteral("A time of the page's own in a list run; "
+                                           "\"Run Interval\" shows it for the time chosen in the run dialog"));
+    PageSeconds->setRange(0, PageTimes::MaxSeconds);
+    PageSeconds->setSpecialValueText(QStringLiteral("Run Interval"));
+    PageSeconds->setSuffix(QStringLiteral(" Seconds"));
+    PageSeconds->setEnabled(false);
+    secondsLabel->setBuddy(PageSeconds);
+    connect(PageSeconds, &QSpinBox::valueChanged, this, &TListMain1::PageSecondsChange);
+    fields->addWidget(secondsLabel);
+    fields->addWidget(PageSeconds);
     fields->addStretch(1);
     Text3->installEventFilter(this);
 
@@ -142,6 +179,7 @@ void TListMain1::showEvent(QShowEvent *event)
 void TListMain1::FormShow()
 {
     m_changed = false;
+    m_timesChanged = false;
     for (QString &text : m_savedTexts)
         text.clear();
     setFixedSize(QSize(547, 254).expandedTo(minimumSizeHint()));
@@ -166,8 +204,14 @@ void TListMain1::FillTree()
         node->setIcon(0, nodePicture(list.iconPath));
         node->setData(0, OriginRole, i);
         node->setData(0, OriginNameRole, list.name);
-        for (const QString &address : list.pages)
-            (new QTreeWidgetItem(node, {address}))->setIcon(0, page);
+        const QList<int> occurrences = PageTimes::occurrences(list.pages);
+        const QList<int> seconds = m_lists.pageSecondsOf(i);
+        for (int p = 0; p < list.pages.size(); ++p) {
+            auto *child = new QTreeWidgetItem(node, {list.pages.at(p)});
+            child->setIcon(0, page);
+            child->setData(0, OccurrenceRole, occurrences.at(p));
+            setPageTime(child, seconds.at(p));
+        }
         nodes.append(node);
     }
     TreeView1->addTopLevelItems(nodes);
@@ -222,6 +266,29 @@ void TListMain1::ShowSelectedList()
     m_savedTexts[0] = Text1->text();
     m_savedTexts[1] = Text2->text();
     m_savedTexts[2] = Text3->text();
+
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    const QTreeWidgetItem *page = selected.isEmpty() || !selected.first()->parent() ? nullptr : selected.first();
+    PageSeconds->setEnabled(page);
+    showPageSeconds(page ? page->data(0, SecondsRole).toInt() : 0);
+}
+
+void TListMain1::showPageSeconds(int seconds)
+{
+    // Showing a page's time is no change to it.
+    const QSignalBlocker quiet(PageSeconds);
+    PageSeconds->setValue(seconds);
+}
+
+void TListMain1::PageSecondsChange(int seconds)
+{
+    const QList<QTreeWidgetItem *> selected = TreeView1->selectedItems();
+    QTreeWidgetItem *page = selected.isEmpty() ? nullptr : selected.first();
+    if (!page || !page->parent() || page->data(0, SecondsRole).toInt() == seconds)
+        return;
+    setPageTime(page, seconds);
+    page->setData(0, TimeEditedRole, true);
+    m_timesChanged = true;
 }
 
 void TListMain1::TFirstBtnClick()
@@ -389,21 +456,80 @@ void TListMain1::done(int result)
 {
     if (m_changed)
         HandBackLists();
+    else if (m_timesChanged)
+        HandBackTimes();
     QDialog::done(result);
+}
+
+int TListMain1::storeListOf(const QTreeWidgetItem *node) const
+{
+    const QList<WebPageList> &lists = m_lists.lists();
+    const int list = node->data(0, OriginRole).toInt();
+    const QString originName = node->data(0, OriginNameRole).toString();
+    // Lists made or removed elsewhere while the dialog was open moved the others.
+    if (list >= 0 && (list >= lists.size() || lists.at(list).name != originName))
+        return m_lists.findList(originName);
+    return list;
+}
+
+void TListMain1::handBackTimes(const QTreeWidgetItem *node, int list)
+{
+    // A page is found again by its address and which page of that address it was: the
+    // pages may have changed on the Lists page while the dialog was open.
+    const QStringList &pages = m_lists.lists().at(list).pages;
+    const QList<int> occurrences = PageTimes::occurrences(pages);
+    for (int p = 0; p < node->childCount(); ++p) {
+        const QTreeWidgetItem *page = node->child(p);
+        if (!page->data(0, TimeEditedRole).toBool())
+            continue;
+        for (int i = 0; i < pages.size(); ++i) {
+            if (pages.at(i) == page->text(0) && occurrences.at(i) == page->data(0, OccurrenceRole).toInt()) {
+                m_lists.setPageSeconds(list, i, page->data(0, SecondsRole).toInt());
+                break;
+            }
+        }
+    }
+}
+
+void TListMain1::HandBackTimes()
+{
+    m_timesChanged = false;
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *node = TreeView1->topLevelItem(i);
+        const int list = storeListOf(node);
+        if (list >= 0)
+            handBackTimes(node, list);
+    }
+    QString error;
+    if (!m_lists.SavePageTimes(&error))
+        m_prompter.error(QStringLiteral("The times of the pages could not be saved: %1").arg(error));
 }
 
 void TListMain1::HandBackLists()
 {
     m_changed = false;
+    const bool timesEdited = std::exchange(m_timesChanged, false);
     QList<ListEdit> edits;
     for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = TreeView1->topLevelItem(i);
-        edits.append({item->data(0, NameRole).toString(), item->data(0, DescriptionRole).toString(),
+        ListEdit edit{item->data(0, NameRole).toString(), item->data(0, DescriptionRole).toString(),
                       item->data(0, IconPathRole).toString(), item->data(0, OriginRole).toInt(),
-                      item->data(0, OriginNameRole).toString()});
+                      item->data(0, OriginNameRole).toString(), {}};
+        for (int p = 0; p < item->childCount(); ++p) {
+            const QTreeWidgetItem *page = item->child(p);
+            if (page->data(0, TimeEditedRole).toBool())
+                edit.times.append({page->text(0), page->data(0, OccurrenceRole).toInt(), page->data(0, SecondsRole).toInt()});
+        }
+        edits.append(edit);
     }
     QString error;
     // Kept in memory when the files cannot be written, and written again at exit.
-    if (!m_lists.applyEdits(edits, &error))
+    if (!m_lists.applyEdits(edits, &error)) {
         m_prompter.error(QStringLiteral("The web page lists could not be saved: %1").arg(error));
+        return;
+    }
+    // A times file read only in part is kept as it was, so the reload loses the times
+    // edited here: the user is told, rather than find them gone.
+    if (timesEdited && !m_lists.pageTimesNotWhole().isEmpty())
+        m_prompter.error(QStringLiteral("The times of the pages could not be saved: %1").arg(m_lists.pageTimesNotWhole()));
 }

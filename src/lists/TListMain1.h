@@ -8,15 +8,18 @@ class Prompter;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QSpinBox;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class Settings;
 
-// Creates, renames, describes, gives icons to and deletes web page lists. The dialog
-// works on the lists in its own tree and hands them back when it closes: the lists
-// take the tree's names, descriptions and icons, keep their pages, both list files are
-// written and the lists are read again.
+// Creates, renames, describes, gives icons to and deletes web page lists, and gives the
+// pages their own times in a list run. The dialog works on the lists in its own tree and
+// hands them back when it closes: the lists take the tree's names, descriptions and
+// icons, keep their pages, both list files are written and the lists are read again.
+// Page times changed alone are written to their own file; the list files stay as they
+// are.
 class TListMain1 : public QDialog
 {
     Q_OBJECT
@@ -49,13 +52,20 @@ public:
     void Copy1Click();
     void Paste1Click();
 
+    // Gives the selected page the time PageSeconds shows; nothing when a list is selected.
+    void PageSecondsChange(int seconds);
+
     // True while the tree holds changes not yet handed to the lists.
     bool changed() const { return m_changed; }
+    // True while the tree holds page times not yet handed to the lists.
+    bool timesChanged() const { return m_timesChanged; }
 
     QTreeWidget *TreeView1;
     QLineEdit *Text1;
     QLineEdit *Text2;
     QLineEdit *Text3;
+    // The selected page's own seconds in a list run; 0 runs it for the run's interval.
+    QSpinBox *PageSeconds;
     QProgressBar *TProgressFill1;
     QToolButton *TFirstBtn;
     QToolButton *TPreviousBtn;
@@ -90,12 +100,17 @@ private:
     void setRecord(QTreeWidgetItem *node, const QString &name, const QString &description,
                    const QString &iconPath);
     QLineEdit *focusedField() const;
+    void showPageSeconds(int seconds);
+    int storeListOf(const QTreeWidgetItem *node) const;
     void HandBackLists();
+    void handBackTimes(const QTreeWidgetItem *node, int list);
+    void HandBackTimes();
 
     KavimoFrame &m_frame;
     Settings &m_settings;
     ListStore &m_lists;
     Prompter &m_prompter;
     bool m_changed = false;
+    bool m_timesChanged = false;
     QString m_savedTexts[3];
 };

@@ -156,6 +156,29 @@ QStringList TListRun1::runPages() const
     return pages;
 }
 
+int TListRun1::secondsFor(int position) const
+{
+    const int own = ownSecondsFor(position);
+    return own > 0 ? own : RunIntervals[qMax(0, CMBINTV->currentIndex())];
+}
+
+int TListRun1::ownSecondsFor(int position) const
+{
+    if (m_runList.isNull() || position < 0)
+        return 0;
+    // Lists of one name run as one: the position goes through them in list order.
+    const QString wanted = m_runList.toUpper();
+    for (int list = 0; list < m_lists.lists().size(); ++list) {
+        const int pages = int(m_lists.lists().at(list).pages.size());
+        if (m_lists.lists().at(list).name.toUpper() != wanted)
+            continue;
+        if (position < pages)
+            return m_lists.pageSeconds(list, position);
+        position -= pages;
+    }
+    return 0;
+}
+
 void TListRun1::CloseListRunWindow()
 {
     for (TChildWin1 *window : m_frame.browserWindows()) {
@@ -190,6 +213,7 @@ void TListRun1::stopRun()
     OKBtn1->setText(QStringLiteral("Run"));
     m_running = false;
     Label2->hide();
+    Label2->setText(QStringLiteral(" - Running List - "));
     RunPosition = 0;
     Timer1->setInterval(RunIntervals[0] * 1000);
     CMBINTV->setCurrentIndex(0);
@@ -212,9 +236,12 @@ void TListRun1::Timer1Timer()
     const QStringList pages = runPages();
     if (RunPosition < pages.size()) {
         showPage(pages.at(RunPosition));
+        const int own = ownSecondsFor(RunPosition);
+        Label2->setText(own ? QStringLiteral(" - Running List - This Page %1 Seconds").arg(own)
+                            : QStringLiteral(" - Running List - "));
+        if (own || CMBINTV->currentIndex() >= 0)
+            Timer1->setInterval(secondsFor(RunPosition) * 1000);
         ++RunPosition;
-        if (CMBINTV->currentIndex() >= 0)
-            Timer1->setInterval(RunIntervals[CMBINTV->currentIndex()] * 1000);
     } else if (CHKCONTRUN->isChecked()) {
         RunPosition = 0; // the first page follows at the next tick
     } else {

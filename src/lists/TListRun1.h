@@ -37,6 +37,11 @@ public:
     void LoadRunList(const QString &name);
     // The addresses the run goes through, as the lists hold them now.
     QStringList runPages() const;
+    // The seconds the page at position of runPages() is shown: its own time when it has
+    // one, the interval chosen otherwise.
+    int secondsFor(int position) const;
+    // The page's own time, or 0 when it runs for the interval.
+    int ownSecondsFor(int position) const;
     // True while a run goes on.
     bool isRunning() const { return m_running; }
     // Closes the first browser window opened for a list run.

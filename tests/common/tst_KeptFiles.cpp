@@ -74,6 +74,20 @@ QList<Kind> kinds()
                  return store->SaveWebPageListDetails(error);
              };
          }},
+        // The times file is the largest, so that the half of it that is read still takes
+        // the list files whole.
+        {"ListTimes.ini",
+         {{"WebPageList.Ini", lists},
+          {"WebPageListDtl.Ini", details},
+          {"ListTimes.ini", numberedLines("%n|@|1|@|List 1|@|http://page%n.example/", 400).repeated(4)}},
+         [](const QString &folder) -> Save {
+             auto store = std::make_shared<ListStore>(folder);
+             store->LoadWebPageLists();
+             return [store](QString *error) {
+                 store->setPageSeconds(0, 0, 99);
+                 return store->SavePageTimes(error);
+             };
+         }},
         {"WebButtons.Ini", {{"WebButtons.Ini", numberedLines("%n##http://button.example/%n", 34).repeated(20)}},
          [](const QString &folder) -> Save {
              auto store = std::make_shared<ButtonStore>(folder);

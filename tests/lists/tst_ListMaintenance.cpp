@@ -18,15 +18,21 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 using namespace ListFiles;
+
+// What happens while the dialog is open: in the dialog, or to the lists elsewhere.
+using Meanwhile = std::function<void(TListMain1 &, ListStore &)>;
+Q_DECLARE_METATYPE(Meanwhile)
 
 namespace {
 
@@ -452,6 +458,83 @@ private slots:
         s.find->HelpBtn->click();
         s.dialog->THelpBtn->click();
         QCOMPARE(s.frame.helpPages, QStringList(2, QStringLiteral("creating_and_using_favorite_list.htm")));
+    }
+
+    // A page's time is set beside the tree and reaches the store when the dialog
+    // closes, whatever else changed meanwhile; a time alone leaves the list files as
+    // they were, byte for byte.
+    void aPageTimeIsHandedBackWithItsPage_data()
+    {
+        QTest::addColumn<Meanwhile>("meanwhile");
+        QTest::addColumn<QByteArray>("times");
+        QTest::addColumn<bool>("listFilesKept");
+        const QByteArray paper = "20|@|1|@|News|@|http://paper.example/\r\n";
+        QTest::newRow("nothing else") << Meanwhile([](TListMain1 &, ListStore &) {}) << paper << true;
+        QTest::newRow("a page added before it on the Lists page")
+            << Meanwhile([](TListMain1 &, ListStore &store) {
+                   store.setPages(0, {"http://first.example/", "http://news.example/", "http://paper.example/",
+                                      "http://third.example/"});
+               })
+            << paper << true;
+        QTest::newRow("the list saved in another letter case")
+            << Meanwhile([](TListMain1 &dialog, ListStore &) {
+                   dialog.TreeView1->setCurrentItem(dialog.TreeView1->topLevelItem(0));
+                   dialog.Text1->setText(QStringLiteral("NEWS"));
+                   dialog.TSaveBtnClick();
+               })
+            << QByteArray("20|@|1|@|NEWS|@|http://paper.example/\r\n") << false;
+        QTest::newRow("another list deleted")
+            << Meanwhile([](TListMain1 &dialog, ListStore &) {
+                   dialog.TreeView1->setCurrentItem(dialog.TreeView1->topLevelItem(1));
+                   dialog.TDeleteBtnClick();
+               })
+            << paper << false;
+    }
+
+    void aPageTimeIsHandedBackWithItsPage()
+    {
+        QFETCH(Meanwhile, meanwhile);
+        QFETCH(QByteArray, times);
+        QFETCH(bool, listFilesKept);
+        Setup s;
+        // A list selected: there is no page to time.
+        QVERIFY(!s.dialog->PageSeconds->isEnabled());
+        QTreeWidgetItem *paper = s.dialog->TreeView1->topLevelItem(0)->child(1);
+        s.dialog->TreeView1->setCurrentItem(paper);
+        QVERIFY(s.dialog->PageSeconds->isEnabled());
+        QCOMPARE(s.dialog->PageSeconds->text(), QStringLiteral("Run Interval"));
+        s.dialog->PageSeconds->setValue(20);
+        QCOMPARE(paper->text(1), QStringLiteral("20 s"));
+        QVERIFY(s.dialog->timesChanged());
+        QVERIFY(!s.dialog->changed());
+        // Each page shows its own time; a list none.
+        s.dialog->TreeView1->setCurrentItem(paper->parent()->child(0));
+        QCOMPARE(s.dialog->PageSeconds->value(), 0);
+        s.dialog->TreeView1->setCurrentItem(paper);
+        QCOMPARE(s.dialog->PageSeconds->value(), 20);
+        s.dialog->TreeView1->setCurrentItem(paper->parent());
+        QVERIFY(!s.dialog->PageSeconds->isEnabled());
+        QCOMPARE(s.dialog->PageSeconds->value(), 0);
+        QVERIFY(!s.dialog->Text1->text().isEmpty());
+        QCOMPARE(s.store->pageSeconds(0, 1), 0); // not before the dialog closes
+
+        meanwhile(*s.dialog, *s.store);
+        QSignalSpy reloaded(s.store.get(), &ListStore::reloaded);
+        s.dialog->close();
+        QCOMPARE(reloaded.isEmpty(), listFilesKept);
+        QVERIFY(s.prompter.errors.isEmpty());
+        QCOMPARE(readBytes(s.file("ListTimes.ini")), times);
+        if (listFilesKept) {
+            QCOMPARE(readBytes(s.file("WebPageList.Ini")), Lists);
+            QCOMPARE(readBytes(s.file("WebPageListDtl.Ini")), Details);
+        }
+        const int list = s.store->findList(QStringLiteral("News"));
+        const int page = int(s.store->lists().at(list).pages.indexOf(QStringLiteral("http://paper.example/")));
+        QCOMPARE(s.store->pageSeconds(list, page), 20);
+
+        // Shown again, the tree has the time.
+        s.dialog->show();
+        QCOMPARE(s.dialog->TreeView1->topLevelItem(list)->child(page)->text(1), QStringLiteral("20 s"));
     }
 
     // Lists saved in the dialog are not lost when the program closes with it open.

@@ -290,6 +290,27 @@ private slots:
         QVERIFY(!s.running());
     }
 
+    // A page with a time of its own is shown for it, and the dialog says so; the others
+    // keep the interval chosen.
+    void aPageRunsForItsOwnTime()
+    {
+        Setup s;
+        QVERIFY(s.store->setPageSeconds(0, 1, 20));
+        s.start(QStringLiteral("Three"), false, false);
+        s.run->CMBINTV->setCurrentIndex(1); // 5 seconds
+        QCOMPARE(s.run->secondsFor(0), 5);
+        QCOMPARE(s.run->secondsFor(1), 20);
+        QCOMPARE(s.run->ownSecondsFor(1), 20);
+        QCOMPARE(s.run->ownSecondsFor(2), 0);
+        QStringList seen;
+        for (int i = 0; i < 3; ++i) {
+            s.tick();
+            seen << QString::number(s.run->Timer1->interval()) + QLatin1Char(' ') + s.run->Label2->text();
+        }
+        QCOMPARE(seen, (QStringList{"5000  - Running List - ", "20000  - Running List - This Page 20 Seconds",
+                                    "5000  - Running List - "}));
+    }
+
     void listsOfOneNameRunAsOne()
     {
         Setup s;

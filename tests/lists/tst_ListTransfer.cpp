@@ -196,23 +196,31 @@ private slots:
         QCOMPARE(s.prompter.informations, told.isEmpty() ? QStringList() : QStringList{told});
     }
 
-    // Exported and imported again: the same pages in the same order, the same description.
+    // Exported and imported again: the same pages in the same order, the same description;
+    // bookmarks keep each page's own time too.
     void theRoundTripKeepsTheList_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("description");
-        QTest::newRow("bookmarks") << QStringLiteral("News.html") << QStringLiteral("Daily papers");
-        QTest::newRow("address list") << QStringLiteral("News.txt") << QString();
+        QTest::addColumn<QList<int>>("seconds");
+        QTest::newRow("bookmarks") << QStringLiteral("News.html") << QStringLiteral("Daily papers")
+                                   << QList<int>{10, 0, 30, 20};
+        QTest::newRow("address list") << QStringLiteral("News.txt") << QString() << QList<int>{0, 0, 0, 0};
     }
     void theRoundTripKeepsTheList()
     {
         QFETCH(QString, file);
         QFETCH(QString, description);
+        QFETCH(QList<int>, seconds);
         Setup s;
         QVERIFY(s.store->setPages(0, {QStringLiteral("http://news.example/?a=1&b=2"), QStringLiteral("http://paper.example/"),
                                       QStringLiteral("http://news.example/?a=1&b=2"), QStringLiteral("https://日本.example/ページ")}));
+        // The same page twice, each with a time of its own.
+        for (const auto &[page, time] : {std::pair{0, 10}, {2, 30}, {3, 20}})
+            QVERIFY(s.store->setPageSeconds(0, page, time));
         const QString path = s.dir.filePath(file);
         QVERIFY(s.transfer->exportList(0, path));
+        QCOMPARE(readBytes(path).count("KAVIMO_SECONDS=\"30\""), seconds.at(2) ? 1 : 0);
         QCOMPARE(s.prompter.informations.constLast(),
                  QStringLiteral("The Web Page List \"News\" with 4 pages was exported to %1.").arg(path));
         const int list = s.transfer->importFile(path);
@@ -221,6 +229,13 @@ private slots:
         QCOMPARE(s.store->lists().at(list).name, QStringLiteral("News (2)"));
         QCOMPARE(s.store->lists().at(list).description, description);
         QCOMPARE(s.store->lists().at(list).pages, s.store->lists().at(0).pages);
+        // The import wrote the times with the lists.
+        ListStore again(s.dir.path());
+        again.LoadWebPageLists();
+        QList<int> imported;
+        for (int page = 0; page < 4; ++page)
+            imported << again.pageSeconds(list, page);
+        QCOMPARE(imported, seconds);
     }
 
     void exportTheCurrentListOrTheTileChosen()

@@ -71,6 +71,7 @@ ListStore::ListStore(const QString &programFolder, QObject *parent)
     , m_folder(programFolder)
     , m_listFile(programFolder + ListFileName)
     , m_detailFile(programFolder + DetailFileName)
+    , m_times(programFolder)
 {
     connect(this, &ListStore::changed, this, [this] { m_modified = true; });
 }
@@ -148,6 +149,7 @@ bool ListStore::LoadWebPageLists()
         }
     }
 
+    m_times.load();
     emit aboutToReload();
     m_lists = std::move(lists);
     m_listFileOutOfDate = false;
@@ -222,7 +224,8 @@ int ListStore::findList(const QString &name) const
 
 bool ListStore::SaveWebPageListDetails(QString *error)
 {
-    if (!mayBeSaved(error) || (m_listFileOutOfDate && !writeListFile(error)) || !writeDetailFile(error))
+    if (!mayBeSaved(error) || (m_listFileOutOfDate && !writeListFile(error)) || !writeDetailFile(error)
+        || !writeChangedTimes(error))
         return false;
     m_modified = false;
     return true;
@@ -262,6 +265,18 @@ bool ListStore::applyEdits(const QList<ListEdit> &edits, QString *error)
             renameList(list, edit.name);
         setListDescription(list, edit.description);
         setListIcon(list, edit.iconPath);
+        // The pages may have changed elsewhere while the editor was open: each time goes
+        // to the page of its address and occurrence, wherever it is now.
+        const QStringList &pages = m_lists.at(list).pages;
+        const QList<int> occurrences = PageTimes::occurrences(pages);
+        for (const ListEdit::PageTime &time : edit.times) {
+            for (int p = 0; p < pages.size(); ++p) {
+                if (pages.at(p) == time.address && occurrences.at(p) == time.occurrence) {
+                    setPageSeconds(list, p, time.seconds);
+                    break;
+                }
+            }
+        }
     }
     // Both files are written before the lists are read again, so nothing unsaved is lost.
     if (!SaveWebPageLists(error))
@@ -272,10 +287,37 @@ bool ListStore::applyEdits(const QList<ListEdit> &edits, QString *error)
 
 bool ListStore::SaveWebPageLists(QString *error)
 {
-    if (!mayBeSaved(error) || !writeListFile(error) || !writeDetailFile(error))
+    if (!mayBeSaved(error) || !writeListFile(error) || !writeDetailFile(error) || !writeChangedTimes(error))
         return false;
     m_modified = false;
     return true;
+}
+
+bool ListStore::writeChangedTimes(QString *error)
+{
+    // A times file read in part stays as it is; the user was told at start-up, and the
+    // lists themselves are saved all the same.
+    return !m_times.isModified() || !m_times.notWhole().isEmpty() || m_times.save(m_lists, error);
+}
+
+int ListStore::pageSeconds(int list, int page) const
+{
+    return isList(list) ? m_times.seconds(m_lists.at(list), page) : 0;
+}
+
+QList<int> ListStore::pageSecondsOf(int list) const
+{
+    return isList(list) ? m_times.secondsOf(m_lists.at(list)) : QList<int>();
+}
+
+bool ListStore::setPageSeconds(int list, int page, int seconds)
+{
+    return isList(list) && m_times.setSeconds(m_lists.at(list), page, seconds);
+}
+
+bool ListStore::SavePageTimes(QString *error)
+{
+    return !m_times.isModified() || (mayBeSaved(error) && m_times.save(m_lists, error));
 }
 
 bool ListStore::mayBeSaved(QString *error) const
@@ -306,6 +348,8 @@ int ListStore::addList(const QString &name, const QString &description, const QS
         || findList(name) >= 0)
         return -1;
     const int list = int(m_lists.size());
+    // Times left by a list of this name that another program removed are not this one's.
+    m_times.removeList(name);
     emit listAboutToBeInserted(list);
     m_lists.append(makeList(name, description, iconPath));
     emit listInserted(list);
@@ -340,6 +384,7 @@ bool ListStore::renameList(int list, const QString &name)
         return false;
     WebPageList &kept = m_lists[list];
     if (kept.name != name) {
+        m_times.renameList(kept.name, name);
         kept.name = name;
         kept.line = joinListLine(kept.name, kept.description, kept.iconPath);
         listEdited(list);
@@ -379,6 +424,7 @@ bool ListStore::deleteList(int list)
     if (!isList(list))
         return false;
     emit listAboutToBeRemoved(list);
+    m_times.removeList(m_lists.at(list).name);
     m_lists.removeAt(list);
     emit listRemoved(list);
     m_listFileOutOfDate = true;
@@ -400,6 +446,7 @@ bool ListStore::addPage(int list, const QString &address)
     const int at = int(pages.size());
     emit pageAboutToBeInserted(list, at);
     pages.append(page);
+    m_times.setSeconds(m_lists.at(list), at, 0); // one left by a page another program removed
     emit pageInserted(list, at);
     emit changed();
     return true;
@@ -410,7 +457,10 @@ bool ListStore::removePage(int list, int page)
     if (!isList(list) || page < 0 || page >= m_lists.at(list).pages.size())
         return false;
     emit pageAboutToBeRemoved(list, page);
+    QList<int> seconds = m_times.secondsOf(m_lists.at(list));
+    seconds.removeAt(page);
     m_lists[list].pages.removeAt(page);
+    m_times.setSecondsOf(m_lists.at(list), seconds);
     emit pageRemoved(list, page);
     emit changed();
     return true;
@@ -443,7 +493,10 @@ bool ListStore::movePage(int list, int from, int to)
     if (from == to)
         return true;
     emit pageAboutToBeMoved(list, from, to);
+    QList<int> seconds = m_times.secondsOf(m_lists.at(list));
+    seconds.move(from, to);
     m_lists[list].pages.move(from, to);
+    m_times.setSecondsOf(m_lists.at(list), seconds);
     emit pageMoved(list, from, to);
     emit changed();
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/KeptFile.h"
+#include "lists/store/PageTimes.h"
+#include "lists/store/WebPageList.h"
 
 #include <QHash>
 #include <QImage>
@@ -8,24 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-// One web page list: the three fields of its line in WebPageList.Ini and its pages.
-struct WebPageList
-{
-    QString name;
-    QString description;
-    QString iconPath; // may be empty
-    // Index of the list's icon among the store's icons; 0 when it has none.
-    int imageIndex = 0;
-    // The addresses in list order; the same page may be there twice.
-    QStringList pages;
-    // The line as read from WebPageList.Ini. It is written back as it was for as long as
-    // the list is not edited, so fields the program does not use survive a rewrite.
-    QString line;
-
-    // name + " - " + description, as the Lists page shows the list.
-    QString title() const;
-};
 
 // A list as an editor left it: its fields, and the list it was made from (its index and
 // full name when the editor took it from the store; index -1 for a list made there).
@@ -36,10 +20,21 @@ struct ListEdit
     QString iconPath;
     int origin = -1;
     QString originName;
+    // Times the editor gave pages of the list, each page found by its address and which
+    // page of that address it is (1 for the first).
+    struct PageTime
+    {
+        QString address;
+        int occurrence = 1;
+        int seconds = 0;
+    };
+    QList<PageTime> times;
 };
 
 // The web page lists and their pages, kept in WebPageList.Ini (one line per list) and
-// WebPageListDtl.Ini (one line per page), both in the program folder.
+// WebPageListDtl.Ini (one line per page), both in the program folder, and the times of
+// pages that run for a time of their own (PageTimes), which the store's own edits carry
+// along with the pages.
 //
 // Lists are looked up in two ways. FindListTile goes by the list name, the part of the
 // title before its first hyphen, as the list dialogs show and pass it. The detail file
@@ -104,7 +99,9 @@ public:
 
     // Rewrites WebPageListDtl.Ini from the pages of every list, in order. When lists were
     // added, renamed or deleted since WebPageList.Ini was last written, that file is
-    // written first, since the detail lines name the lists. False when a file could not
+    // written first, since the detail lines name the lists; when page times changed,
+    // their file is written after it (unless it was read only in part, which the user
+    // is told of at start-up). False when a file could not
     // be written; that file stays whole as it was, and the lists stay as they are. While
     // notWhole() says why, neither file is written: the lists and pages that were not
     // read would be lost.
@@ -151,6 +148,21 @@ public:
     // it is after the move). False when either is out of range.
     bool movePage(int list, int from, int to);
 
+    // The seconds a run shows a page of a list, or 0 when it has no time of its own.
+    int pageSeconds(int list, int page) const;
+    // The same for every page of a list, in page order.
+    QList<int> pageSecondsOf(int list) const;
+    // Gives a page its own time (0: none). The list files do not change, so changed()
+    // is not emitted: SavePageTimes writes the times. False for a page that is not
+    // there or seconds out of range (0 to PageTimes::MaxSeconds).
+    bool setPageSeconds(int list, int page, int seconds);
+    // Writes the page times when they changed. False, and *error says why, when the file
+    // could not be written, or when the lists or the file were read only in part (the
+    // times of the pages that were not read would be lost).
+    bool SavePageTimes(QString *error = nullptr);
+    // Why the page times are not saved, naming their file; empty when they are.
+    QString pageTimesNotWhole() const { return m_times.notWhole(); }
+
 signals:
     // The lists or their pages were changed by the user: the files are out of date.
     // Not emitted by LoadWebPageLists.
@@ -182,10 +194,12 @@ private:
     bool mayBeSaved(QString *error) const;
     bool writeListFile(QString *error);
     bool writeDetailFile(QString *error) const;
+    bool writeChangedTimes(QString *error);
 
     QString m_folder;
     KeptFile m_listFile;
     KeptFile m_detailFile;
+    PageTimes m_times;
     QList<WebPageList> m_lists;
     bool m_listFileOutOfDate = false;
     bool m_modified = false;
