@@ -18,6 +18,7 @@
 #include "settings/TQuikTips1.h"
 #include "settings/TSetConf1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,29 @@
 #include <QWebEngineProfile>
 
 #include <malloc.h>
+#include <functional>
+#include <memory>
 #include <utility>
+
+namespace {
+
+// Makes a dialog when its command is first chosen, then hands the command to it: its
+// constructor binds the command, which is chosen again for it.
+void makeOnFirstUse(KavimoFrame &frame, const QString &command, std::function<void()> make)
+{
+    QAction *action = frame.action(command);
+    if (!action)
+        return;
+    action->setEnabled(true);
+    auto first = std::make_shared<QMetaObject::Connection>();
+    *first = QObject::connect(action, &QAction::triggered, action, [first, action, make = std::move(make)] {
+        QObject::disconnect(*first);
+        make();
+        action->trigger();
+    });
+}
+
+} // namespace
 
 void KavimoProgram::prepareEngine()
 {
@@ -160,10 +183,12 @@ bool KavimoProgram::start(const QStringList &addresses)
 
     Workspace::ControlFactory controls = m_seams.controlFactory ? m_seams.controlFactory : engineControls();
     m_frame = std::make_unique<TKavimo1>(m_context, std::move(controls));
-    // The long-lived dialogs, in the order the program has always made them; each binds
-    // the commands that show it and lives as long as the frame.
+    // The long-lived dialogs; each binds the commands that show it and lives as long as
+    // the frame. Those few users open are made when first asked for, which keeps them
+    // out of the start-up.
     new TSetConf1(*m_frame, m_context, *m_frame->workspace(), m_frame.get());
-    new TAbout1(*m_frame, m_context, m_frame.get());
+    makeOnFirstUse(*m_frame, QStringLiteral("AboutKavimo1"),
+                   [this] { new TAbout1(*m_frame, m_context, m_frame.get()); });
     auto *tips = new TQuikTips1(*m_frame, m_context, m_frame.get());
     auto *mail = new MailCommands(*m_frame, m_context, m_frame.get());
     tips->setMailContext([mail] { return mail->mailWindowSeen(); });

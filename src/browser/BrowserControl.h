@@ -30,6 +30,10 @@ public:
     };
     Q_ENUM(Permission)
 
+    // How far a page rests while nobody can see it: frozen (no scripts, no timers, no
+    // painting) or discarded (its renderer memory given back; it loads again on waking).
+    enum class Rest { Awake, Frozen, Discarded };
+
     // What the Properties command shows.
     struct Properties
     {
@@ -92,6 +96,21 @@ public:
     // (allow) or not.
     virtual void answerPermission(const QUrl &site, Permission permission, bool allow) = 0;
 
+    // Hands done whether the page may rest now: not while it makes a sound or plays a
+    // media element, nor while one of its forms is being typed into.
+    virtual void checkMayRest(std::function<void(bool may)> done) { done(true); }
+    // Puts the page to rest or wakes it; false when the page cannot rest that way now
+    // (it stays as it was).
+    virtual bool setRest(Rest rest)
+    {
+        if (m_rest != rest) {
+            m_rest = rest;
+            emit restChanged();
+        }
+        return true;
+    }
+    Rest rest() const { return m_rest; }
+
     void setWindowOpener(WindowOpener opener) { m_windowOpener = std::move(opener); }
 
     // The pages goHome and goSearch load.
@@ -122,6 +141,8 @@ signals:
     void permissionRequested(const QUrl &site, BrowserControl::Permission permission);
     // The page no longer waits for an answer to that request.
     void permissionRequestCanceled(const QUrl &site, BrowserControl::Permission permission);
+    // rest() changed.
+    void restChanged();
 
 protected:
     // The control of the window that is to show address for this page, or null.
@@ -132,6 +153,7 @@ protected:
 
     QUrl m_home;
     QUrl m_search;
+    Rest m_rest = Rest::Awake;
 
 private:
     WindowOpener m_windowOpener;

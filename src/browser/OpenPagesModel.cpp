@@ -4,6 +4,7 @@
 #include "browser/TChildWin1.h"
 #include "ui/PageDrag.h"
 
+#include <QColor>
 #include <QMimeData>
 #include "ui/ShownText.h"
 
@@ -24,6 +25,7 @@ void OpenPagesModel::addWindow(TChildWin1 *window)
     endInsertRows();
     rowsWithCaptionChanged(seen.caption, window);
     connect(window, &TChildWin1::pageChanged, this, [this, window] { pageChanged(window); });
+    connect(window->control(), &BrowserControl::restChanged, this, [this, window] { pageChanged(window); });
     // A closing window leaves at once; one destroyed without closing leaves then.
     connect(window, &TChildWin1::closing, this, [this, window] { removeWindow(window); });
     connect(window, &QObject::destroyed, this, [this, window] { removeWindow(window); });
@@ -123,6 +125,15 @@ int OpenPagesModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_windows.size());
 }
 
+namespace {
+
+bool isDiscarded(const TChildWin1 *window)
+{
+    return window->control()->rest() == BrowserControl::Rest::Discarded;
+}
+
+} // namespace
+
 QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
 {
     // A combo box asks for the icon of its current row even while it has none.
@@ -131,8 +142,11 @@ QVariant OpenPagesModel::data(const QModelIndex &index, int role) const
     TChildWin1 *window = m_windows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return shownText(window);
+    case Qt::ToolTipRole: // a discarded page loads again when its window is shown
+        return isDiscarded(window) ? tr("%1 (asleep)").arg(shownText(window)) : shownText(window);
+    case Qt::ForegroundRole:
+        return isDiscarded(window) ? QVariant(QColor(Qt::gray)) : QVariant();
     case Qt::EditRole: // an editable combo box's item text: compared, so in full
         return window->pageCaption();
     case Qt::DecorationRole:

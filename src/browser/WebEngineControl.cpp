@@ -214,8 +214,62 @@ WebEngineControl::~WebEngineControl()
     delete m_printer;
 }
 
+void WebEngineControl::checkMayRest(std::function<void(bool may)> done)
+{
+    if (m_page->recentlyAudible() || m_loading) {
+        done(false);
+        return;
+    }
+    // Asked in a world of its own, so that the page's scripts cannot change the answer.
+    static const QString script = QStringLiteral(
+        "(function() {"
+        "  for (const m of document.querySelectorAll('audio, video'))"
+        "    if (!m.paused && !m.ended) return false;"
+        "  const f = document.activeElement;"
+        "  if (f && (f.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(f.tagName))) return false;"
+        "  return true;"
+        "})()");
+    QPointer<WebEngineControl> self(this);
+    m_page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [self, done](const QVariant &result) {
+        done(self && result.toBool() && !self->m_page->recentlyAudible());
+    });
+}
+
+bool WebEngineControl::setRest(Rest rest)
+{
+    using State = QWebEnginePage::LifecycleState;
+    if (rest == m_rest)
+        return true;
+    if (rest == Rest::Awake) {
+        // A discarded page loads again here, with its history.
+        m_page->setLifecycleState(State::Active);
+        m_view->show();
+    } else {
+        // The engine freezes no page it counts as shown, and a window under others is
+        // still shown to it; nobody sees the view while the window rests.
+        m_view->hide();
+        const State wanted = rest == Rest::Frozen ? State::Frozen : State::Discarded;
+        // The engine knows what must not rest (a page that sounds, is captured or
+        // inspected), and when a frozen one may go.
+        const State recommended = m_page->recommendedState();
+        if (recommended == State::Active || (wanted == State::Discarded && recommended != State::Discarded)) {
+            if (m_rest == Rest::Awake)
+                m_view->show();
+            return false;
+        }
+        m_page->setLifecycleState(wanted);
+        if (m_page->lifecycleState() != wanted) {
+            if (m_rest == Rest::Awake)
+                m_view->show();
+            return false;
+        }
+    }
+    return BrowserControl::setRest(rest);
+}
+
 void WebEngineControl::navigate(const QUrl &address)
 {
+    setRest(Rest::Awake);
     // Some of the engine's internal addresses crash or hang it as soon as they are
     // asked for, before any page could refuse them.
     if (!SchemePolicy::allows(address)) {
@@ -230,11 +284,13 @@ void WebEngineControl::navigate(const QUrl &address)
 
 void WebEngineControl::goBack()
 {
+    setRest(Rest::Awake);
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void WebEngineControl::goForward()
 {
+    setRest(Rest::Awake);
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
@@ -252,6 +308,7 @@ void WebEngineControl::goSearch()
 
 void WebEngineControl::reload()
 {
+    setRest(Rest::Awake);
     m_page->triggerAction(QWebEnginePage::Reload);
 }
 

@@ -7,10 +7,12 @@
 #include "browser/SchemePolicy.h"
 #include "browser/SitePermissions.h"
 #include "browser/TChildWin1.h"
+#include "browser/WindowSleep.h"
 #include "common/Prompter.h"
 #include "ui/ShownText.h"
 
 #include <QAction>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -80,6 +82,7 @@ Workspace::Workspace(KavimoFrame &frame, Settings &settings, Prompter &prompter,
     // The frame may be made smaller after windows were placed (by the user, or by the
     // window manager fitting it to the screen).
     MdiArea->viewport()->installEventFilter(this);
+    m_sleep = new WindowSleep(MdiArea, m_settings, this);
 
     AdvOfficeMDITabSet1 = new PageTabBar;
     AdvOfficeMDITabSet1->setTabsClosable(true);
@@ -166,9 +169,10 @@ void Workspace::followPagesInTabs()
     });
     connect(m_pages, &QAbstractItemModel::dataChanged, tabs, [tabs](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
         for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-            const QString caption = topLeft.siblingAtRow(row).data().toString();
-            tabs->setTabText(row, caption);
-            tabs->setTabToolTip(row, caption);
+            const QModelIndex page = topLeft.siblingAtRow(row);
+            tabs->setTabText(row, page.data().toString());
+            tabs->setTabToolTip(row, page.data(Qt::ToolTipRole).toString());
+            tabs->setTabTextColor(row, page.data(Qt::ForegroundRole).value<QColor>());
         }
     });
     connect(m_pages, &QAbstractItemModel::rowsRemoved, this, &Workspace::windowsChanged);

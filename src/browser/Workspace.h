@@ -17,6 +17,7 @@ class QUrl;
 class SitePermissions;
 class TChildWin1;
 class Settings;
+class WindowSleep;
 
 // Where the browser windows live: the multiple-document area with a tab per window,
 // the one model of the open pages, and how windows are opened, placed, arranged and
@@ -57,6 +58,8 @@ public:
     int ActiveTileIndex() const;
 
     OpenPagesModel *pages() const { return m_pages; }
+    // What lets the windows nobody sees rest.
+    WindowSleep *windowSleep() const { return m_sleep; }
     PageTilesModel *tiles() const { return m_tiles; }
 
     // The page Home opens, the frame's and every window's; not kept between runs.
@@ -122,6 +125,7 @@ private:
     OpenPagesModel *m_pages;
     PageTilesModel *m_tiles;
     QLabel *m_notice;
+    WindowSleep *m_sleep = nullptr;
     QString m_homePage;
     // What the user let sites do, for every window, until the program ends.
     SitePermissions *m_sitePermissions;

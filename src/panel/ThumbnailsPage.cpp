@@ -152,6 +152,9 @@ qint64 ThumbnailsPage::selectedId() const
 void ThumbnailsPage::CapturePage(TChildWin1 *window)
 {
     BrowserControl *control = window->control();
+    // A resting page draws nothing: its picture would be blank.
+    if (control->rest() != BrowserControl::Rest::Awake)
+        return;
     // The page as it was when the user asked, while the picture is taken.
     const QString title = control->locationName();
     const QString address = control->locationURL();
