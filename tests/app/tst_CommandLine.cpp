@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "settings/store/Settings.h"
 #include "common/ProgramPaths.h"
 
-#include "TestFiles.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "FakeBrowserControl.h"
 #include "FrameFixture.h"
 #include "ModelText.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "app/HistoryModel.h"
 #include "app/HistoryPage.h"
@@ -85,18 +86,6 @@ TChildWin1 *openLoaded(TKavimo1 &frame, const QString &title, const QString &add
 void activateWindowOf(TKavimo1 &frame, TChildWin1 *window)
 {
     frame.workspace()->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The lines of a file the program wrote, read byte by byte so that a line ending in

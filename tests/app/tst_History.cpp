@@ -1,4 +1,5 @@
 #include "ModelText.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include "app/HistoryModel.h"
@@ -39,18 +40,6 @@ QByteArray fixture(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", name);
     return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QPixmap filled(Qt::GlobalColor color)

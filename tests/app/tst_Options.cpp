@@ -1,6 +1,7 @@
 #include "settings/store/Settings.h"
 #include "common/LineFile.h"
 
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include <QDir>
@@ -16,19 +17,6 @@
 namespace {
 
 const QString Fixture = QStringLiteral(KAVIMO_FIXTURES "/options/Options.INI");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A file's lines as bytes, each without its CR LF.
 QList<QByteArray> fileLines(const QString &path)
@@ -133,7 +121,7 @@ private slots:
 
         // Saved under another spelling: the same file is replaced, byte for byte as before.
         QVERIFY(QFile::remove(stored));
-        writeBytes(stored, "old\r\n");
+        QVERIFY(writeBytes(stored, "old\r\n"));
         QVERIFY(g.SaveOptions(m_dir->filePath(QStringLiteral("OPTIONS.ini")), frame));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Options.INI")});
         QCOMPARE(readBytes(stored), readBytes(Fixture));
@@ -213,8 +201,8 @@ private slots:
         const QString after = m_dir->filePath(QStringLiteral("Moved/Kavimo"));
         for (const char *folder : {"Help", "WebPages"})
             QVERIFY(QDir().mkpath(before + QLatin1Char('/') + QLatin1String(folder)));
-        writeBytes(before + QStringLiteral("/Help/Welcome.htm"), "<title>Welcome</title>");
-        writeBytes(before + QStringLiteral("/WebPages/Saved Page.htm"), "<title>Saved</title>");
+        QVERIFY(writeBytes(before + QStringLiteral("/Help/Welcome.htm"), "<title>Welcome</title>"));
+        QVERIFY(writeBytes(before + QStringLiteral("/WebPages/Saved Page.htm"), "<title>Saved</title>"));
 
         Settings g;
         SavedPlacement frame;
@@ -289,7 +277,7 @@ private slots:
         QList<QByteArray> lines = fixtureLines();
         lines[line - 1] = text;
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
-        writeBytes(path, joinLines(lines));
+        QVERIFY(writeBytes(path, joinLines(lines)));
         Settings g;
         SavedPlacement frame;
         prefill(g, frame);
@@ -341,7 +329,7 @@ private slots:
         for (int bad : badLines)
             lines[bad - 1] = damage;
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
-        writeBytes(path, joinLines(lines));
+        QVERIFY(writeBytes(path, joinLines(lines)));
 
         Settings g;
         SavedPlacement frame;
@@ -492,7 +480,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QList<int>, colors);
-        writeBytes(m_dir->filePath(QStringLiteral("colors.ini")), bytes);
+        QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("colors.ini")), bytes));
         Settings g;
         g.ProgramFolder = m_dir->path();
         for (const auto field : ColorOrder)
@@ -516,7 +504,7 @@ private slots:
     {
         // Nothing can be created inside a regular file, not even by root.
         const QString file = m_dir->filePath(QStringLiteral("Options.INI"));
-        writeBytes(file, "old\r\n");
+        QVERIFY(writeBytes(file, "old\r\n"));
         Settings g;
         g.SetDefaultOptions();
         g.SetDefaultColors();
@@ -542,7 +530,7 @@ private slots:
         const QString options = m_dir->filePath(QStringLiteral("Options.INI"));
         const QString colors = m_dir->filePath(QStringLiteral("Colors.Ini"));
         QVERIFY(QFile::copy(Fixture, options));
-        writeBytes(colors, QByteArray("-16777211\r\n").repeated(25));
+        QVERIFY(writeBytes(colors, QByteArray("-16777211\r\n").repeated(25)));
         const QByteArray optionsBytes = readBytes(options);
         const QByteArray colorsBytes = readBytes(colors);
         const qint64 saved = LineFile::sizeLimit();

@@ -2,6 +2,7 @@
 
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "app/HistoryModel.h"
 #include "app/HistoryPage.h"
@@ -74,12 +75,6 @@ QString evaluate(WebEngineControl *control, const QString &expression)
     if (!QTest::qWaitFor([&] { return done; }, kLoadTimeout))
         return QStringLiteral("no answer");
     return result;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -487,8 +482,8 @@ private slots:
         QFETCH(QString, address);
         FrameFixture f;
         f.writeOptions({page("/a.html"), address});
-        QVERIFY(writeFile(f.folder() + QStringLiteral("/History.Ini"),
-                          "## EARLIER DAY\r\nCrash - " + address.toUtf8() + " - earlier\r\n"));
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"),
+                           "## EARLIER DAY\r\nCrash - " + address.toUtf8() + " - earlier\r\n"));
         TKavimo1 &frame = f.start();
         // The start page is refused in the line over the windows; the first one opens.
         waitLoaded(frame, 1);
@@ -515,18 +510,18 @@ private slots:
         QTemporaryDir elsewhere;
         QVERIFY(pages.isValid() && elsewhere.isValid());
         const QString secret = elsewhere.filePath(QStringLiteral("secret.txt"));
-        QVERIFY(writeFile(secret, "the secret"));
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("near.txt")), "a file beside the page"));
+        QVERIFY(writeBytes(secret, "the secret"));
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("near.txt")), "a file beside the page"));
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(QDir(pages.path()).mkdir(QStringLiteral("Saved_files")));
         QVERIFY(picture.save(pages.filePath(QStringLiteral("Saved_files/picture.png"))));
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved_files/style.css")), "body { background: rgb(0, 128, 0); }"));
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved_files/script.js")), "window.ownScript = 'ran';"));
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("Saved_files/style.css")), "body { background: rgb(0, 128, 0); }"));
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("Saved_files/script.js")), "window.ownScript = 'ran';"));
         const QByteArray secretUrl = QUrl::fromLocalFile(secret).toEncoded();
         // The page tries every way of reading a local file it knows of, then tells what it
         // got in its title.
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved.htm")), R"(<html><head>
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("Saved.htm")), R"(<html><head>
 <link rel="stylesheet" href="Saved_files/style.css"><script src="Saved_files/script.js"></script></head>
 <body><img id="own" src="Saved_files/picture.png"><img id="other" src=")" + secretUrl + R"(">
 <iframe id="frame" src=")" + secretUrl + R"("></iframe>
@@ -592,11 +587,11 @@ window.onload = () => Promise.all([
         QTemporaryDir elsewhere;
         QVERIFY(pages.isValid() && elsewhere.isValid());
         const QString secret = elsewhere.filePath(QStringLiteral("secret.txt"));
-        QVERIFY(writeFile(secret, "the secret"));
+        QVERIFY(writeBytes(secret, "the secret"));
         const QUrl secretUrl = QUrl::fromLocalFile(secret);
         // The link covers the top of the page; the page names itself once it has been drawn.
         const QString attacker = pages.filePath(QStringLiteral("Attack.htm"));
-        QVERIFY(writeFile(attacker, QStringLiteral(
+        QVERIFY(writeBytes(attacker, QStringLiteral(
             "<a id=\"go\" href=\"#\" style=\"display:block;height:200px\">go</a><script>"
             "const SECRET = '%1';"
             "document.getElementById('go').onclick = e => { e.preventDefault(); %2 };"
@@ -636,7 +631,7 @@ window.onload = () => Promise.all([
         QTemporaryDir pages;
         QVERIFY(pages.isValid());
         const QString path = pages.filePath(QStringLiteral("Steal.htm"));
-        QVERIFY(writeFile(path, "<title>Steal</title><script>window.open('" + m_server.url("/steal?data").toEncoded()
+        QVERIFY(writeBytes(path, "<title>Steal</title><script>window.open('" + m_server.url("/steal?data").toEncoded()
                                     + "');</script>"));
         QWebEngineProfile profile;
         PageSecurity security;
@@ -767,7 +762,7 @@ window.onload = () => Promise.all([
                          QStringLiteral("<a id=\"l\" href=\"/archive.zip\">the archive</a>"));
         QTemporaryDir target;
         QVERIFY(target.isValid());
-        QVERIFY(writeFile(target.filePath(QStringLiteral("plain")), "a file, not a folder"));
+        QVERIFY(writeBytes(target.filePath(QStringLiteral("plain")), "a file, not a folder"));
         const QString path = writable ? target.filePath(QStringLiteral("archive.zip"))
                                       : target.filePath(QStringLiteral("plain/archive.zip"));
         FrameFixture f;

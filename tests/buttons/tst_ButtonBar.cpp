@@ -3,8 +3,8 @@
 // start-up and after the assign dialog's Save.
 
 #include "ComponentFixture.h"
+#include "FileBytes.h"
 #include "FrameFixture.h"
-#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "browser/Workspace.h"
 #include "buttons/ButtonBar.h"

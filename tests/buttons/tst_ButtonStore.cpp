@@ -1,7 +1,7 @@
 // WebButtons.Ini: the reading rule on files the Windows program left and on damaged
 // ones, and the file Save writes.
 
-#include "TestFiles.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "buttons/store/ButtonStore.h"
 

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include "lists/store/ListStore.h"
@@ -19,12 +20,6 @@ using StoreEdit = std::function<void(ListStore &)>;
 Q_DECLARE_METATYPE(StoreEdit)
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QPixmap filled(Qt::GlobalColor color)
 {

@@ -7,6 +7,7 @@
 #include "ServerRequirement.h"
 #include "TcpProxy.h"
 #include "TestMessages.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "mail/MailTreeDelegate.h"
 #include "mail/MailView.h"
@@ -74,12 +75,6 @@ QStringList texts(const QTreeWidgetItem *parent)
     for (int i = 0; i < parent->childCount(); ++i)
         list << parent->child(i)->text(0);
     return list;
-}
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -254,7 +249,7 @@ private slots:
         // The HTML message: its plain form in the text box, its HTML in a.htm; the view on request.
         QCOMPARE(m_window->Text3->text(), QStringLiteral("HTML"));
         QCOMPARE(m_window->Text4->toPlainText(), QStringLiteral("plain words"));
-        QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
+        QCOMPARE(readBytes(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
         QVERIFY(!m_window->HtmlView);
         QVERIFY(m_window->Text4->isVisible());
         m_window->TogMsgBtnClick();
@@ -264,10 +259,10 @@ private slots:
         // A zip: saved, unpacked into its folder, the unpacked files listed.
         QVERIFY(showEntry(inbox(0)->child(0)));
         QCOMPARE(m_window->Text5->text(), attachments + QLatin1String("/pics.zip"));
-        QCOMPARE(read(attachments + QLatin1String("/pics.zip")), zip);
+        QCOMPARE(readBytes(attachments + QLatin1String("/pics.zip")), zip);
         QCOMPARE(m_window->ListBox1->count(), 2);
         QCOMPARE(m_window->ListBox1->item(0)->text(), attachments + QLatin1String("/pics/a.txt"));
-        QCOMPARE(read(attachments + QLatin1String("/pics/b.txt")), QByteArray("beta"));
+        QCOMPARE(readBytes(attachments + QLatin1String("/pics/b.txt")), QByteArray("beta"));
         QVERIFY(m_window->Browser->isVisible()); // the view stays as it was
 
         // Two attachments: both listed, the second in Zip File, names kept inside.
@@ -352,7 +347,7 @@ private slots:
         QVERIFY(showAndLoad());
         const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
         QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/picture.png")});
-        QCOMPARE(read(folder + QLatin1String("/picture.png")), QByteArray("PNGDATA"));
+        QCOMPARE(readBytes(folder + QLatin1String("/picture.png")), QByteArray("PNGDATA"));
         QVERIFY(showEntry(inbox(0)->child(0)));
         QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report.txt")});
         QVERIFY(showEntry(inbox(0)->child(1)));
@@ -360,8 +355,8 @@ private slots:
         QCOMPARE(m_window->Text5->text(), folder + QLatin1String("/report (2).txt"));
         QVERIFY(showEntry(inbox(0)->child(0)));
         QCOMPARE(listed(m_window->ListBox1), QStringList{folder + QLatin1String("/report.txt")});
-        QCOMPARE(read(folder + QLatin1String("/report.txt")), QByteArray("first"));
-        QCOMPARE(read(folder + QLatin1String("/report (2).txt")), QByteArray("second"));
+        QCOMPARE(readBytes(folder + QLatin1String("/report.txt")), QByteArray("first"));
+        QCOMPARE(readBytes(folder + QLatin1String("/report (2).txt")), QByteArray("second"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
         QCOMPARE(m_fixture->prompter.informations, QStringList());
     }
@@ -506,7 +501,7 @@ private slots:
         QVERIFY(showEntry(inbox(0)->child(0)));
         QCOMPARE(m_window->Text4->toPlainText().trimmed(), QStringLiteral("plain words"));
         QVERIFY(!m_window->HtmlView);
-        QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
+        QCOMPARE(readBytes(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
         QTRY_VERIFY(viewHtml(m_window->Browser).contains(QLatin1String("Hello <b>there</b>")));
 
         // More texts than the two: the first of each form shows, the rest is counted.

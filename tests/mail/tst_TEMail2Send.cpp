@@ -69,7 +69,8 @@ private:
     {
         const QString path = m_fixture->dir.filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        writeBytes(path, content);
+        if (!writeBytes(path, content))
+            qFatal("could not write %s", qPrintable(path));
         return path;
     }
 
@@ -431,8 +432,8 @@ private slots:
     void logsEachFileForEachAddress()
     {
         const QString logPath = m_fixture->dir.filePath(QStringLiteral("EMail.Log"));
-        writeBytes(logPath, "C:\\Fotos\\\xC5lesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00\r\n"
-                            "C:\\Fotos\\Old.jpg - ola@kavimo.test - 01.02.2003 10:00:01\r\n");
+        QVERIFY(writeBytes(logPath, "C:\\Fotos\\\xC5lesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00\r\n"
+                                    "C:\\Fotos\\Old.jpg - ola@kavimo.test - 01.02.2003 10:00:01\r\n"));
         QVERIFY(openWindow(QStringLiteral("S")));
         QCOMPARE(items(m_window->ListBox2).value(0),
                  QStringLiteral("C:\\Fotos\\Ålesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00"));

@@ -2,7 +2,7 @@
 // damage files come with, and a file written and read back.
 
 #include "BookmarkFixtures.h"
-#include "TestFiles.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "panel/store/BookmarkFile.h"
 

@@ -3,7 +3,7 @@
 // stopped half way, and the round trip through a file.
 
 #include "BookmarkFixtures.h"
-#include "TestFiles.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "panel/store/BookmarkFile.h"
 #include "panel/store/FavoritesExport.h"

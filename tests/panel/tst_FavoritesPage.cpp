@@ -3,8 +3,8 @@
 // favorite of another page.
 
 #include "FakeFrame.h"
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "settings/store/Settings.h"
 #include "common/LineFile.h"

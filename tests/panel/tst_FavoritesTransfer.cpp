@@ -4,9 +4,9 @@
 
 #include "BookmarkFixtures.h"
 #include "FakeFrame.h"
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
 #include "TestRegistry.h"
 #include "settings/store/Settings.h"
 #include "panel/FavoritesPage.h"

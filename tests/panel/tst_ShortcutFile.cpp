@@ -1,7 +1,7 @@
 // Internet shortcut files as the program writes them and as Windows leaves them, and the
 // names favorites get.
 
-#include "TestFiles.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "panel/store/ShortcutFile.h"
 

@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
+#include "FileBytes.h"
 #include "TestRegistry.h"
 #include "app/HistoryPage.h"
 #include "browser/TChildWin1.h"
@@ -32,12 +33,6 @@
 namespace {
 
 constexpr int LoadTimeout = 20000;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TSetConf1 *settingsOf(TKavimo1 &frame)
 {

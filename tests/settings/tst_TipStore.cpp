@@ -3,6 +3,7 @@
 
 #include "settings/store/TipStore.h"
 
+#include "FileBytes.h"
 #include "TestRegistry.h"
 
 #include <QFile>
@@ -12,12 +13,6 @@
 #include <QTest>
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray numberedLines(int count, const char *prefix)
 {
