@@ -263,7 +263,7 @@ private slots:
     void theFrameOpensWhatItIsHanded()
     {
         m_running.reset();
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({});
         TKavimo1 &frame = fixture.start();
         const int before = int(frame.browserWindows().size());

@@ -131,7 +131,7 @@ private slots:
 
     void startPagesOpenInTheirOwnWindows()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -161,7 +161,7 @@ private slots:
         QFETCH(bool, newWindow);
         QFETCH(int, windowsBefore);
         QFETCH(int, windowsAfter);
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions(windowsBefore ? QStringList{page("/a.html")} : QStringList{});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, windowsBefore);
@@ -181,7 +181,7 @@ private slots:
 
     void typedTextStaysWhilePagesLoadAndRetitle()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -212,7 +212,7 @@ private slots:
     void addressesAreKeptAsTheEngineReportsThem()
     {
         // An http address without "www." is recorded as it is, and so becomes LastPage.
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         frame.OpenWebPage(page("/d.html"));
@@ -231,7 +231,7 @@ private slots:
     {
         // What is typed stays the caption until the title arrives; the window still
         // loads the page a browser's address box would.
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         const QString typed = QStringLiteral("  127.0.0.1:%1/b.html").arg(m_server.url("/").port());
@@ -243,7 +243,7 @@ private slots:
 
     void untitledPageAndFramesPage()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/untitled.html"), page("/frames.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -262,7 +262,7 @@ private slots:
 
     void closingInAnyOrderKeepsTilesPaired()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html"), page("/c.html"), page("/d.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 4);
@@ -293,7 +293,7 @@ private slots:
 
     void activationBringsItsTileForward()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -324,7 +324,7 @@ private slots:
 
     void refreshReloadsTheWindowsOwnPage()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -344,7 +344,7 @@ private slots:
 
     void saveAddsAnOfflinePage()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -364,7 +364,7 @@ private slots:
 
     void propertiesShowTitleAddressSizeAndType()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/c.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -394,7 +394,7 @@ private slots:
                          QStringLiteral("<a id=\"l\" target=\"%1\" href=\"/d.html\" style=\"display:block;height:200px\">"
                                         "open</a><script>requestAnimationFrame(() => requestAnimationFrame(() =>"
                                         " document.title = 'Links'));</script>").arg(target));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/links.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -415,7 +415,7 @@ private slots:
         m_server.addHtml(QStringLiteral("/opener.html"), QStringLiteral("Pop-ups"),
                          QStringLiteral("<script>for (let i = 0; i < 20; ++i) window.open('/popup' + i + '.html');"
                                         "</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/opener.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -433,7 +433,7 @@ private slots:
                          QStringLiteral("<a href=\"/b.html\" style=\"display:block;height:200px\">on</a>"
                                         "<script>requestAnimationFrame(() => requestAnimationFrame(() =>"
                                         " document.title = 'Walk'));</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/walk.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -455,7 +455,7 @@ private slots:
     {
         m_server.addHtml(QStringLiteral("/needles.html"), QStringLiteral("Needles"),
                          QStringLiteral("<p>needle</p><p>hay</p><p>needle</p><p>needle</p>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/needles.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -480,7 +480,7 @@ private slots:
     void engineAddressesAreRefusedWherever()
     {
         QFETCH(QString, address);
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), address});
         QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"),
                            "## EARLIER DAY\r\nCrash - " + address.toUtf8() + " - earlier\r\n"));
@@ -543,7 +543,7 @@ window.onload = () => Promise.all([
     script: window.ownScript || '', fetch: got.fetch, xhr: got.xhr, near: got.near, frame: frame});
 });
 </script></body></html>)"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({QUrl::fromLocalFile(pages.filePath(QStringLiteral("Saved.htm"))).toString()});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -597,7 +597,7 @@ window.onload = () => Promise.all([
             "document.getElementById('go').onclick = e => { e.preventDefault(); %2 };"
             "requestAnimationFrame(() => requestAnimationFrame(() => document.title = 'Attack'));"
             "</script>").arg(QString::fromLatin1(secretUrl.toEncoded()), attack).toUtf8()));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({QUrl::fromLocalFile(attacker).toString()});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -673,7 +673,7 @@ window.onload = () => Promise.all([
                                         " Notification.requestPermission().then(r => document.title = n + ' ' + r); }"
                                         "</script>"));
         // Each row's program starts without answers.
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         const QUrl address = m_server.url(QStringLiteral("/notify.html"));
         f.writeOptions({address.toString()});
         TKavimo1 &frame = f.start();
@@ -702,7 +702,7 @@ window.onload = () => Promise.all([
                          QStringLiteral("<script>function ask() { navigator.geolocation.getCurrentPosition("
                                         " () => document.title = 'located', () => document.title = 'not located'); }"
                                         "</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/locate.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -733,7 +733,7 @@ window.onload = () => Promise.all([
                                         " navigator.clipboard.readText().then(text => 'read ' + text, () => 'refused')"
                                         "  .then(read => document.title = read + ', paste ' + pasted + ' [' + t.value + ']'); }"
                                         "</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/paste.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -765,7 +765,7 @@ window.onload = () => Promise.all([
         QVERIFY(writeBytes(target.filePath(QStringLiteral("plain")), "a file, not a folder"));
         const QString path = writable ? target.filePath(QStringLiteral("archive.zip"))
                                       : target.filePath(QStringLiteral("plain/archive.zip"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/files.html")});
         f.prompter.fileName = path;
         TKavimo1 &frame = f.start();

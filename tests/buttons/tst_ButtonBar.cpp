@@ -141,7 +141,7 @@ private slots:
 
     void theFrameShowsTheBarAtStartAndReloadsItAfterSave()
     {
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({QStringLiteral("http://start.example/")});
         // "Display Web Page Buttons on Start Up.", the last line of Options.INI.
         const QString options = fixture.folder() + QLatin1String("/Options.INI");
@@ -169,7 +169,7 @@ private slots:
     // by its handle, and it still shows and hides with the toggle.
     void theBarCanBeFloated()
     {
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({QStringLiteral("http://start.example/")});
         TKavimo1 &frame = fixture.start();
         ButtonBar *bar = frame.buttonBar();
@@ -206,7 +206,7 @@ private slots:
 
     void theBarIsHiddenAtStartWithoutTheOption()
     {
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({QStringLiteral("http://start.example/")});
         TKavimo1 &frame = fixture.start();
         QVERIFY(frame.buttonBar()->isHidden());

@@ -31,7 +31,7 @@ class TestAbout : public QObject
 private slots:
     void showsNameVersionAndTodaysMonth()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         f.clock.time = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
         TKavimo1 &frame = f.start();
@@ -61,7 +61,7 @@ private slots:
     // Every showing starts from today, so two days of one run show their own months.
     void eachShowingShowsToday()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         f.clock.time = QDateTime(QDate(2026, 1, 31), QTime(23, 59));
         TKavimo1 &frame = f.start();
@@ -80,7 +80,7 @@ private slots:
 
     void helpAndLink()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TAbout1 *about = aboutOf(frame);
@@ -95,7 +95,7 @@ private slots:
     // The calendar keeps its grey and black whatever the colours are.
     void calendarKeepsItsColours()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         f.settings.SelectionColor = 0x000080;

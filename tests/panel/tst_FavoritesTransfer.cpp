@@ -317,7 +317,7 @@ private slots:
 
     void inTheFrame()
     {
-        FrameFixture program(FrameFixture::Engine::Fake);
+        FrameFixture program;
         program.writeOptions({});
         TKavimo1 &frame = program.start();
         program.prompter.fileName = BookmarkFixtures::path(QStringLiteral("crlf-addresses.txt"));

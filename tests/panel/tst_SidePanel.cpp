@@ -60,7 +60,7 @@ private slots:
 
     void aFavoriteIsAddedAndOpened()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/slash.html")});
         TKavimo1 &frame = f.start();
         FavoritesPage *favorites = frame.favoritesPage();
@@ -81,7 +81,7 @@ private slots:
 
     void anOfflinePageOpensAndButtonsOpenTheirPages()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html")});
         QVERIFY(QDir(f.folder()).mkpath(QStringLiteral("WebPages")));
         QFile saved(f.folder() + QLatin1String("/WebPages/Saved Page.htm"));

@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, colours);
         QFETCH(bool, modal);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         if (!first.isEmpty()) {
@@ -163,7 +163,7 @@ private slots:
 
     void okKeepsTheOptions()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -216,7 +216,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -251,7 +251,7 @@ private slots:
         QFETCH(double, size);
         QFETCH(QString, shown);
         QFETCH(QString, kept);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         f.settings.ThumbnailWidthCm = size;
@@ -280,7 +280,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(double, size);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -292,7 +292,7 @@ private slots:
 
     void pictureIsKeptAtOnce()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         const QString picture = f.folder() + QStringLiteral("/Bmps/Start.Bmp");
@@ -318,7 +318,7 @@ private slots:
 
     void cancelKeepsTheFontChoiceOnly()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetColors1");
@@ -342,7 +342,7 @@ private slots:
 
     void colorsThatCannotBeWritten()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         QVERIFY(QDir(f.folder()).mkdir(QStringLiteral("Colors.Ini")));
@@ -367,7 +367,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(QString, help);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -378,7 +378,7 @@ private slots:
 
     void editMenuActsOnTheWholeField()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -403,7 +403,7 @@ private slots:
     // A start page field opens the page it shows, the one being edited.
     void startPageFieldsOpenTheirPage()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
