@@ -2,7 +2,7 @@
 #include "common/ProgramPaths.h"
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestDataFolder)
+KAVIMO_TEST_MAIN(TestDataFolder)
 #include "tst_DataFolder.moc"

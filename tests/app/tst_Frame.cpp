@@ -3,10 +3,10 @@
 // control; the real engine is exercised in tests/browser.
 
 #include "FakeBrowserControl.h"
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "ModelText.h"
-#include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryModel.h"
 #include "app/HistoryPage.h"
 #include "browser/AddressBox.h"
@@ -1309,5 +1309,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFrame)
+KAVIMO_TEST_MAIN(TestFrame)
 #include "tst_Frame.moc"

@@ -1,6 +1,6 @@
-#include "ModelText.h"
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "ModelText.h"
+#include "TestMain.h"
 
 #include "app/HistoryModel.h"
 #include "ui/PageDrag.h"
@@ -669,5 +669,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(HistoryTest)
+KAVIMO_TEST_MAIN(HistoryTest)
 #include "tst_History.moc"

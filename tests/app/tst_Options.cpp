@@ -2,7 +2,7 @@
 #include "common/LineFile.h"
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -568,5 +568,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-KAVIMO_TEST(TestOptions)
+KAVIMO_TEST_MAIN(TestOptions)
 #include "tst_Options.moc"

@@ -2,7 +2,7 @@
 
 #include "FrameFixture.h"
 #include "browser/TChildWin1.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -279,5 +279,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSingleInstance)
+KAVIMO_TEST_MAIN(TestSingleInstance)
 #include "tst_SingleInstance.moc"

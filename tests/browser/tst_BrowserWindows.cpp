@@ -1,9 +1,9 @@
 // Browser windows on the real web engine against pages served from 127.0.0.1.
 
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryModel.h"
 #include "app/HistoryPage.h"
 #include "browser/AddressBox.h"
@@ -796,5 +796,5 @@ window.onload = () => Promise.all([
     }
 };
 
-KAVIMO_TEST(TestBrowserWindows)
+KAVIMO_TEST_MAIN(TestBrowserWindows)
 #include "tst_BrowserWindows.moc"

@@ -5,7 +5,7 @@
 #include "ComponentFixture.h"
 #include "FileBytes.h"
 #include "FrameFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/Workspace.h"
 #include "buttons/ButtonBar.h"
 #include "buttons/TSetBtns1.h"
@@ -214,5 +214,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestButtonBar)
+KAVIMO_TEST_MAIN(TestButtonBar)
 #include "tst_ButtonBar.moc"

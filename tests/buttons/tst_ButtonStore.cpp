@@ -2,7 +2,7 @@
 // ones, and the file Save writes.
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "buttons/store/ButtonStore.h"
 
 #include <QDir>
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestButtonStore)
+KAVIMO_TEST_MAIN(TestButtonStore)
 #include "tst_ButtonStore.moc"

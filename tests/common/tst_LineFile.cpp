@@ -1,7 +1,7 @@
 #include "common/LineFile.h"
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,5 +396,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-KAVIMO_TEST(TestLineFile)
+KAVIMO_TEST_MAIN(TestLineFile)
 #include "tst_LineFile.moc"

@@ -1,7 +1,7 @@
 // The about box: its texts, the calendar of today's month, its buttons and its link.
 
 #include "FrameFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/TChildWin1.h"
 #include "help/MonthCalendar.h"
 #include "help/HelpDesk.h"
@@ -110,5 +110,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestAbout)
+KAVIMO_TEST_MAIN(TestAbout)
 #include "tst_About.moc"

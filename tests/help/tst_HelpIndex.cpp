@@ -3,7 +3,7 @@
 #include "help/store/HelpIndex.h"
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestHelpIndex)
+KAVIMO_TEST_MAIN(TestHelpIndex)
 #include "tst_HelpIndex.moc"

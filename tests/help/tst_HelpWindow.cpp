@@ -4,7 +4,7 @@
 
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/TChildWin1.h"
 #include "common/LineFile.h"
 #include "help/HelpDesk.h"
@@ -438,5 +438,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestHelpWindow)
+KAVIMO_TEST_MAIN(TestHelpWindow)
 #include "tst_HelpWindow.moc"

@@ -4,7 +4,7 @@
 #include "FrameFixture.h"
 #include "ListFiles.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/TChildWin1.h"
 #include "lists/TListMain1.h"
 #include "lists/TListRun1.h"
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListRunEngine)
+KAVIMO_TEST_MAIN(TestListRunEngine)
 #include "tst_ListRunEngine.moc"

@@ -1,5 +1,5 @@
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include "lists/store/ListStore.h"
 
@@ -703,5 +703,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(ListStoreTest)
+KAVIMO_TEST_MAIN(ListStoreTest)
 #include "tst_ListStore.moc"

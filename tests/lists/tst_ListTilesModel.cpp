@@ -1,5 +1,5 @@
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include "lists/store/ListStore.h"
 #include "lists/ListTilesModel.h"
@@ -295,5 +295,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(ListTilesModelTest)
+KAVIMO_TEST_MAIN(ListTilesModelTest)
 #include "tst_ListTilesModel.moc"

@@ -1,9 +1,9 @@
 // Saving attachments and unpacking zips from strangers: names that try to leave the
 // folder, links, zip slip, zip bombs and damaged zips.
 
-#include "TestMessages.h"
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
+#include "TestMessages.h"
 #include "mail/store/AttachmentFolder.h"
 
 #include <QDir>
@@ -309,5 +309,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_AttachmentFolder)
+KAVIMO_TEST_MAIN(tst_AttachmentFolder)
 #include "tst_AttachmentFolder.moc"

@@ -5,8 +5,8 @@
 #include "FrameFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "mail/MailCommands.h"
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
@@ -256,5 +256,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_MailCommands)
+KAVIMO_TEST_MAIN(tst_MailCommands)
 #include "tst_MailCommands.moc"

@@ -2,13 +2,13 @@
 // account into the tree, reading messages as text and HTML with their attachments,
 // deleting on the server, and the ways a load fails or is cancelled.
 
+#include "FileBytes.h"
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
 #include "TcpProxy.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "FileBytes.h"
-#include "TestRegistry.h"
 #include "mail/MailTreeDelegate.h"
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
@@ -663,5 +663,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_TEMail2)
+KAVIMO_TEST_MAIN(tst_TEMail2)
 #include "tst_TEMail2.moc"

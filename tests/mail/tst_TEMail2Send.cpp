@@ -6,8 +6,8 @@
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "TestSmtpServer.h"
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
@@ -522,5 +522,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_TEMail2Send)
+KAVIMO_TEST_MAIN(tst_TEMail2Send)
 #include "tst_TEMail2Send.moc"

@@ -3,7 +3,7 @@
 
 #include "BookmarkFixtures.h"
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "panel/store/BookmarkFile.h"
 
 #include <QTemporaryDir>
@@ -261,5 +261,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestBookmarkFile)
+KAVIMO_TEST_MAIN(TestBookmarkFile)
 #include "tst_BookmarkFile.moc"

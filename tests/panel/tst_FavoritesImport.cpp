@@ -4,7 +4,7 @@
 
 #include "BookmarkFixtures.h"
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "panel/store/BookmarkFile.h"
 #include "panel/store/FavoritesExport.h"
 #include "panel/store/FavoritesImport.h"
@@ -286,5 +286,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFavoritesImport)
+KAVIMO_TEST_MAIN(TestFavoritesImport)
 #include "tst_FavoritesImport.moc"

@@ -7,7 +7,7 @@
 #include "FileBytes.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "panel/FavoritesPage.h"
 #include "panel/FavoritesTransfer.h"
@@ -333,5 +333,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFavoritesTransfer)
+KAVIMO_TEST_MAIN(TestFavoritesTransfer)
 #include "tst_FavoritesTransfer.moc"

@@ -2,7 +2,7 @@
 // names favorites get.
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "panel/store/ShortcutFile.h"
 
 #include <QDir>
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestShortcutFile)
+KAVIMO_TEST_MAIN(TestShortcutFile)
 #include "tst_ShortcutFile.moc"

@@ -4,7 +4,7 @@
 
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSidePanel)
+KAVIMO_TEST_MAIN(TestSidePanel)
 #include "tst_SidePanel.moc"

@@ -2,7 +2,7 @@
 // colours, values that are no colour, the font and bold type, and the thumbnail size.
 
 #include "FrameFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryPage.h"
 #include "browser/AddressBox.h"
 #include "buttons/ButtonBar.h"
@@ -295,5 +295,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestColourScheme)
+KAVIMO_TEST_MAIN(TestColourScheme)
 #include "tst_ColourScheme.moc"

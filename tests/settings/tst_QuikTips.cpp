@@ -3,7 +3,7 @@
 // that turns the start-up showing off.
 
 #include "FrameFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "common/LineFile.h"
 #include "help/HelpDesk.h"
 #include "settings/TQuikTips1.h"
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestQuikTips)
+KAVIMO_TEST_MAIN(TestQuikTips)
 #include "tst_QuikTips.moc"

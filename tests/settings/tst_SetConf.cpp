@@ -2,10 +2,10 @@
 // opens it on its page, OK keeps what it shows and repaints the program at once, and
 // input that is no size is never kept.
 
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryPage.h"
 #include "browser/TChildWin1.h"
 #include "browser/WindowToolbar.h"
@@ -420,5 +420,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSetConf)
+KAVIMO_TEST_MAIN(TestSetConf)
 #include "tst_SetConf.moc"

@@ -4,7 +4,7 @@
 #include "settings/store/TipStore.h"
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -164,5 +164,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestTipStore)
+KAVIMO_TEST_MAIN(TestTipStore)
 #include "tst_TipStore.moc"
