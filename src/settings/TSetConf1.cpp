@@ -6,6 +6,7 @@
 #include "common/Prompter.h"
 #include "settings/SchemePainter.h"
 #include "ui/DialogButtons.h"
+#include "ui/FieldEditing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -507,24 +508,19 @@ QLineEdit *TSetConf1::editWithFocus() const
     return nullptr;
 }
 
+// Cut and Copy take the whole field: each holds one web address or picture path, which is
+// only of use whole, and the field stays selected so a Paste then puts another in its place.
 void TSetConf1::Cut1Click()
 {
-    if (QLineEdit *edit = editWithFocus()) {
-        edit->selectAll();
-        edit->cut();
-    }
+    runFieldCommand(editWithFocus(), FieldCommand::Cut, FieldScope::WholeField);
 }
 
 void TSetConf1::Copy1Click()
 {
-    if (QLineEdit *edit = editWithFocus()) {
-        edit->selectAll();
-        edit->copy();
-    }
+    runFieldCommand(editWithFocus(), FieldCommand::Copy, FieldScope::WholeField);
 }
 
 void TSetConf1::Paste1Click()
 {
-    if (QLineEdit *edit = editWithFocus())
-        edit->paste();
+    runFieldCommand(editWithFocus(), FieldCommand::Paste);
 }
