@@ -158,8 +158,8 @@ bool KavimoProgram::start(const QStringList &addresses)
 
     Workspace::ControlFactory controls = m_seams.controlFactory ? m_seams.controlFactory : engineControls();
     m_frame = std::make_unique<TKavimo1>(m_context, std::move(controls));
-    // The long-lived dialogs, in the order the program has always made them; each binds
-    // the commands that show it and lives as long as the frame.
+    // The long-lived dialogs: each binds the commands that show it and lives as long as
+    // the frame.
     new TSetConf1(*m_frame, m_context, *m_frame->workspace(), m_frame.get());
     new TAbout1(*m_frame, m_context, m_frame.get());
     new TQuikTips1(*m_frame, m_context, m_frame.get());

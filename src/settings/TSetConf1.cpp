@@ -410,7 +410,8 @@ void TSetConf1::Text7DblClick()
     QFont font = ColourScheme::programFont(m_settings, false);
     if (!m_context.prompter.chooseFont(font))
         return;
-    // Kept at once, as the font dialog has always done.
+    // The font dialog has its own OK and Cancel, so a font chosen there is confirmed and
+    // kept at once; Cancel on this dialog does not take it back.
     m_settings.FontName = font.family();
     if (font.pointSize() > 0)
         m_settings.FontSize = font.pointSize();

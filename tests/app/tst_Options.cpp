@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(g.ShowTipsAtStart, false);
         QCOMPARE(g.ShowButtonsAtStart, true);
 
-        // Saved under another spelling: the same file is replaced, byte for byte as before.
+        // Saved under another spelling: the same file is replaced, byte for byte the fixture.
         QVERIFY(QFile::remove(stored));
         QVERIFY(writeBytes(stored, "old\r\n"));
         QVERIFY(g.SaveOptions(m_dir->filePath(QStringLiteral("OPTIONS.ini")), frame));
