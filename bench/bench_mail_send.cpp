@@ -31,7 +31,7 @@ const QString Password = QStringLiteral("open sesame");
 const QString To = QStringLiteral("kari@kavimo.test");
 
 // 10 MB as people send it: two photos, which are stored as they are, and a text
-// report, which is packed.
+// report, which is packed. An empty list when one could not be written.
 QStringList writeAttachments(const QString &folder)
 {
     QDir().mkpath(folder);
@@ -40,14 +40,14 @@ QStringList writeAttachments(const QString &folder)
         QByteArray photo(4 * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(photo.data()), photo.size() / 4);
         files << folder + QLatin1Char('/') + QLatin1String(name);
-        writeBytes(files.last(), photo);
+        if (!writeBytes(files.last(), photo))
+            return {};
     }
     QByteArray report;
     for (int line = 0; report.size() < 2 * 1024 * 1024; ++line)
         report += "Line " + QByteArray::number(line) + ": tide, wind and the boats in harbour, as logged at noon.\r\n";
     files << folder + QStringLiteral("/report.txt");
-    writeBytes(files.last(), report.left(2 * 1024 * 1024));
-    return files;
+    return writeBytes(files.last(), report.left(2 * 1024 * 1024)) ? files : QStringList();
 }
 
 struct Run
@@ -94,6 +94,10 @@ int main(int argc, char **argv)
     fixture.setSmtp(account, QStringLiteral("127.0.0.1"), smtp.startTlsPort(), User, Password);
     fixture.prompter.typedPassword = Password;
     const QStringList files = writeAttachments(fixture.dir.filePath(QStringLiteral("outbox")));
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "the attachments could not be written\n");
+        return 1;
+    }
 
     TEMail2 *window = fixture.newMailWindow();
     QSignalSpy loaded(window, &TEMail2::loadFinished);
@@ -126,7 +130,10 @@ int main(int argc, char **argv)
 
         // The same finished message, sent as it is by the plain client.
         const QString message = fixture.dir.filePath(QStringLiteral("message.eml"));
-        writeBytes(message, smtp.received().at(0).data);
+        if (!writeBytes(message, smtp.received().at(0).data)) {
+            std::fprintf(stderr, "the message could not be written\n");
+            return 1;
+        }
         QProcess client;
         client.start(TestSmtpServer::python(),
                      {TestSmtpServer::sendScript(), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),

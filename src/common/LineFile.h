@@ -42,8 +42,8 @@ public:
     // While a Batch lives, files that write() makes new on this thread are not flushed
     // to disk one by one: the batch flushes their file systems once, when it ends. An
     // import of thousands of small files otherwise waits for the disk thousands of times.
-    // Each file still appears whole or not at all; a file that exists is replaced as
-    // always.
+    // Each file still appears whole or not at all, and a file that exists is replaced
+    // just as outside a batch.
     class Batch
     {
     public:

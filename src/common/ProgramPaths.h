@@ -5,7 +5,8 @@
 // Where the program keeps its files and where it reads the files it ships with (Bmps,
 // Help, the tip files); every path is the folder followed by "/" and the file's name.
 // A program folder that holds Bmps/ and Help/ beside the program file keeps everything
-// there, as the program always has. A program installed as <prefix>/bin/kavimo with
+// there, so that the folder is the whole program with its user's files, moved or copied
+// as one. A program installed as <prefix>/bin/kavimo with
 // <prefix>/share/kavimo keeps the user's files in the user's data folder and only reads
 // the install, which belongs to the system and outlives no user's files.
 class ProgramPaths

@@ -8,6 +8,7 @@
 #include "common/Prompter.h"
 #include "settings/SchemePainter.h"
 #include "ui/DialogButtons.h"
+#include "ui/FieldEditing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -411,7 +412,8 @@ void TSetConf1::Text7DblClick()
     QFont font = ColourScheme::programFont(m_settings, false);
     if (!m_context.prompter.chooseFont(font))
         return;
-    // Kept at once, as the font dialog has always done.
+    // The font dialog has its own OK and Cancel, so a font chosen there is confirmed and
+    // kept at once; Cancel on this dialog does not take it back.
     m_settings.FontName = font.family();
     if (font.pointSize() > 0)
         m_settings.FontSize = font.pointSize();
@@ -509,24 +511,19 @@ QLineEdit *TSetConf1::editWithFocus() const
     return nullptr;
 }
 
+// Cut and Copy take the whole field: each holds one web address or picture path, which is
+// only of use whole, and the field stays selected so a Paste then puts another in its place.
 void TSetConf1::Cut1Click()
 {
-    if (QLineEdit *edit = editWithFocus()) {
-        edit->selectAll();
-        edit->cut();
-    }
+    runFieldCommand(editWithFocus(), FieldCommand::Cut, FieldScope::WholeField);
 }
 
 void TSetConf1::Copy1Click()
 {
-    if (QLineEdit *edit = editWithFocus()) {
-        edit->selectAll();
-        edit->copy();
-    }
+    runFieldCommand(editWithFocus(), FieldCommand::Copy, FieldScope::WholeField);
 }
 
 void TSetConf1::Paste1Click()
 {
-    if (QLineEdit *edit = editWithFocus())
-        edit->paste();
+    runFieldCommand(editWithFocus(), FieldCommand::Paste);
 }

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,5 +98,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestCommandLine)
+KAVIMO_TEST_MAIN(TestCommandLine)
 #include "tst_CommandLine.moc"

@@ -1,8 +1,8 @@
 #include "settings/store/Settings.h"
 #include "common/ProgramPaths.h"
 
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestDataFolder)
+KAVIMO_TEST_MAIN(TestDataFolder)
 #include "tst_DataFolder.moc"

@@ -1,7 +1,7 @@
 // The system's requests to end, taken by a child program that ends as Kavimo does: from
 // its event loop when that runs, and also when it is stuck.
 
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QProcess>
@@ -75,5 +75,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestEndSignals)
+KAVIMO_TEST_MAIN(TestEndSignals)
 #include "tst_EndSignals.moc"

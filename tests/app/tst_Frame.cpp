@@ -3,9 +3,10 @@
 // control; the real engine is exercised in tests/browser.
 
 #include "FakeBrowserControl.h"
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "ModelText.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryModel.h"
 #include "app/HistoryPage.h"
 #include "browser/AddressBox.h"
@@ -16,7 +17,6 @@
 #include "browser/TChildWin1.h"
 #include "common/LineFile.h"
 #include "common/LocaleText.h"
-#include "help/HelpDesk.h"
 #include "lists/store/ListStore.h"
 
 #include <QAbstractItemView>
@@ -85,18 +85,6 @@ TChildWin1 *openLoaded(TKavimo1 &frame, const QString &title, const QString &add
 void activateWindowOf(TKavimo1 &frame, TChildWin1 *window)
 {
     frame.workspace()->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The lines of a file the program wrote, read byte by byte so that a line ending in
@@ -184,7 +172,7 @@ private slots:
         QFETCH(QString, lastPage);
         QFETCH(QString, searchPage);
         QFETCH(QStringList, opened);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions(startPages, lastPage);
         if (!searchPage.isEmpty())
             QVERIFY(setSearchPage(f.folder() + QStringLiteral("/Options.INI"), searchPage));
@@ -232,7 +220,7 @@ private slots:
 
     void startupAddsTodayToTheKeptHistory()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"), EarlierHistory));
         f.clock.time = QDateTime(QDate(2027, 3, 4), QTime(14, 5, 6));
@@ -261,7 +249,7 @@ private slots:
     {
         QFETCH(QString, how);
         QFETCH(bool, browse);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({PageA});
         const QString historyPath = f.folder() + QStringLiteral("/History.Ini");
         QVERIFY(writeBytes(historyPath, EarlierHistory));
@@ -315,7 +303,7 @@ private slots:
         // A closed window is deleted later; the frame may go first and must not hear of it.
         QPointer<TChildWin1> window;
         {
-            FrameFixture f(FrameFixture::Engine::Fake);
+            FrameFixture f;
             f.writeOptions({PageA});
             TKavimo1 &frame = f.start();
             window = frame.browserWindows().at(0);
@@ -387,7 +375,7 @@ private slots:
         QFETCH(QByteArray, damage);
         QFETCH(bool, keepFirstLines);
         QFETCH(QStringList, opened);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         const QString path = f.folder() + QStringLiteral("/Options.INI");
         f.writeOptions({PageA, PageB});
         QByteArray bytes;
@@ -463,7 +451,7 @@ private slots:
         QFETCH(QString, searchPage);
         QFETCH(QString, opened);
         QFETCH(int, shown);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         f.settings.SearchPage = searchPage;
@@ -496,7 +484,7 @@ private slots:
     {
         // The activation of a window whose page has not arrived yet leaves LastPage, so
         // that Options.INI keeps the last page really seen.
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({}, LastOne);
         TKavimo1 &frame = f.start();
         f.settings.SearchPage = Search;
@@ -515,7 +503,7 @@ private slots:
 
     void choosingTheSecondOfTwoEqualTitles()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         TChildWin1 *first = openLoaded(frame, QStringLiteral("Same Title"), PageA);
@@ -536,7 +524,7 @@ private slots:
 
     void choosingAnEntryBringsItsWindowForward()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         TChildWin1 *a = openLoaded(frame, QStringLiteral("Page A"), PageA);
@@ -574,7 +562,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, opened);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         f.settings.SearchPage = Search;
@@ -591,7 +579,7 @@ private slots:
 
     void switchButton()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({PageA});
         TKavimo1 &frame = f.start();
         QToolButton *button = frame.toolButton(QStringLiteral("TSwitchBtn"));
@@ -619,15 +607,13 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QKeySequence>("keys");
-        QTest::addColumn<QString>("opened"); // %1: the program folder; a help page shows in the help window
+        QTest::addColumn<QString>("opened");
 
-        const QString help = QStringLiteral("%1/Help/Index.Htm");
+        // Help and F1 show the help window, which the help window's own tests check.
         QTest::newRow("New") << "TNewWinBtn" << QKeySequence() << "http://start.example/";
         QTest::newRow("Home") << "THomeBtn" << QKeySequence() << "http://home.example/";
         QTest::newRow("Find") << "TSearchBtn" << QKeySequence() << "http://search.example/";
-        QTest::newRow("Help") << "THelpBtn" << QKeySequence() << help;
         QTest::newRow("Ctrl+N") << QString() << QKeySequence(Qt::CTRL | Qt::Key_N) << "http://start.example/";
-        QTest::newRow("F1") << QString() << QKeySequence(Qt::Key_F1) << help;
     }
 
     void commandsOpenTheirPage()
@@ -635,10 +621,8 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QKeySequence, keys);
         QFETCH(QString, opened);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({PageA});
-        QVERIFY(QDir(f.folder()).mkdir(QStringLiteral("Help")));
-        QVERIFY(writeBytes(f.folder() + QStringLiteral("/Help/Index.Htm"), "<title>Contents</title>"));
         TKavimo1 &frame = f.start();
         f.settings.StartPage1 = QStringLiteral("http://start.example/");
         frame.setHomePage(QStringLiteral("http://home.example/"));
@@ -649,13 +633,6 @@ private slots:
             frame.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&frame));
             QTest::keySequence(&frame, keys);
-        }
-        opened.replace(QStringLiteral("%1"), f.folder());
-        if (opened.startsWith(f.folder())) {
-            QCOMPARE(frame.helpDesk()->pagePath(), opened);
-            QVERIFY(frame.helpDesk()->helpWindow());
-            QCOMPARE(captions(frame), QStringList{PageA});
-            return;
         }
         QCOMPARE(captions(frame), QStringList({PageA, opened}));
         QCOMPARE(frame.activeBrowserWindow(), frame.browserWindows().at(1));
@@ -671,7 +648,7 @@ private slots:
     void openFile()
     {
         QFETCH(bool, chosen);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         const QString path = f.folder() + QStringLiteral("/WebPages/Saved Page.htm");
         TKavimo1 &frame = f.start();
@@ -688,7 +665,7 @@ private slots:
 
     void homeOfOpenWindowsFollowsOpenFile()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({PageA, PageB});
         const QString path = f.folder() + QStringLiteral("/WebPages/Saved Page.htm");
         TKavimo1 &frame = f.start();
@@ -709,7 +686,7 @@ private slots:
 
     void refusedStartPagesAreToldOnceWithoutBlocking()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({PageA, QStringLiteral("javascript:alert(1)"), QStringLiteral("chrome://gpu")});
         TKavimo1 &frame = f.start();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -747,7 +724,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(int, from);
         QFETCH(int, to);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({PageA, PageB, PageC});
         TKavimo1 &frame = f.start();
         const QList<TChildWin1 *> windows = frame.browserWindows();
@@ -761,7 +738,7 @@ private slots:
 
     void arrangeCommandsFollowTheWindows()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         const QStringList names{"Cascade1", "TileHorizontally1", "TileVertically1"};
@@ -827,7 +804,7 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(QString, box);
         QFETCH(QStringList, commands);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions(withWindow ? QStringList{PageA} : QStringList{});
         TKavimo1 &frame = f.start();
         frame.activateWindow();
@@ -874,7 +851,7 @@ private slots:
         QFETCH(QStringList, calls);
         QFETCH(int, windows);
         QFETCH(QString, focus);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         TChildWin1 *a = openLoaded(frame, QStringLiteral("Page A"), PageA);
@@ -901,7 +878,7 @@ private slots:
 
     void editMenuOfTheActiveWindow()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         QMenu *edit = frame.action(QStringLiteral("Edit1"))->menu();
@@ -935,7 +912,7 @@ private slots:
     void placementStaysOnTheScreen()
     {
         QFETCH(SavedPlacement, saved);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         QVERIFY(FrameFixture::writeOptionsFile(f.folder(), {}, QString(), saved));
         TKavimo1 &frame = f.start();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -951,7 +928,7 @@ private slots:
 
     void optionsThatCannotBeSavedSayWhy()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         // A folder where the file should be: it cannot be replaced.
@@ -966,7 +943,7 @@ private slots:
 
     void aHistoryReadInPartIsToldOnce()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         QByteArray history = EarlierHistory;
         for (int i = 0; i < 200; ++i)
@@ -990,7 +967,7 @@ private slots:
     // The lists as seen: a detail file larger than the limit, one page deleted, saved.
     void listsReadInPartAreToldOnceAndKept()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         const QByteArray lists = "News|@|Daily|@||@|\r\n";
         QByteArray details;
@@ -1031,7 +1008,7 @@ private slots:
     void aPipeInAPicturesPlaceDoesNotHoldUpStartUp()
     {
         QFETCH(bool, listIcon);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         const QString pipe = f.folder() + (listIcon ? QStringLiteral("/News.bmp") : QStringLiteral("/Backdrop.jpg"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -1056,7 +1033,7 @@ private slots:
 
     void terminationEndsLikeExit()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({PageA});
         TKavimo1 &frame = f.start();
         fakeOf(frame.browserWindows().at(0))->load(QStringLiteral("Page A"), PageA);
@@ -1103,7 +1080,7 @@ private slots:
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("Options.INI"))), options);
 
         // Programs on other folders run side by side.
-        FrameFixture other(FrameFixture::Engine::Fake);
+        FrameFixture other;
         other.writeOptions({PageB});
         QVERIFY(other.start().isVisible());
 
@@ -1119,7 +1096,7 @@ private slots:
 
     void addressBoxTakesTheToolbarsFreeWidth()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         QToolButton *go = frame.toolButton(QStringLiteral("TGoBtn"));
@@ -1182,7 +1159,7 @@ private slots:
     {
         QFETCH(QString, caption);
         QFETCH(int, shown);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         const QList<TChildWin1 *> windows{openLoaded(frame, QStringLiteral("Page A"), PageA),
@@ -1197,7 +1174,7 @@ private slots:
 
     void statusClock()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         for (const QDateTime &time : {QDateTime(QDate(2026, 12, 12), QTime(10, 11, 12)),
@@ -1228,7 +1205,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, address);
         QFETCH(bool, onDay);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         QVERIFY(!f.program().context().history.isModified());
@@ -1266,7 +1243,7 @@ private slots:
     {
         QFETCH(bool, earlierDay);
         QFETCH(bool, answer);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"), EarlierHistory));
         TKavimo1 &frame = f.start();
@@ -1309,7 +1286,7 @@ private slots:
     void historyClear()
     {
         QFETCH(bool, answer);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({});
         const QString path = f.folder() + QStringLiteral("/History.Ini");
         const QByteArray kept = EarlierHistory + "## EARLIER DAY 2\r\nOlder - http://older.example/ - earlier\r\n";
@@ -1332,5 +1309,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFrame)
+KAVIMO_TEST_MAIN(TestFrame)
 #include "tst_Frame.moc"

@@ -1,4 +1,4 @@
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/FrameActions.h"
 
 #include <QApplication>
@@ -63,5 +63,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFrameActions)
+KAVIMO_TEST_MAIN(TestFrameActions)
 #include "tst_FrameActions.moc"

@@ -1,4 +1,4 @@
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/FramePlacement.h"
 
 #include <QTest>
@@ -54,5 +54,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFramePlacement)
+KAVIMO_TEST_MAIN(TestFramePlacement)
 #include "tst_FramePlacement.moc"

@@ -1,5 +1,6 @@
+#include "FileBytes.h"
 #include "ModelText.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include "app/HistoryModel.h"
 #include "ui/PageDrag.h"
@@ -39,18 +40,6 @@ QByteArray fixture(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", name);
     return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QPixmap filled(Qt::GlobalColor color)
@@ -680,5 +669,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(HistoryTest)
+KAVIMO_TEST_MAIN(HistoryTest)
 #include "tst_History.moc"

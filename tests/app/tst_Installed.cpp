@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -170,5 +170,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestInstalled)
+KAVIMO_TEST_MAIN(TestInstalled)
 #include "tst_Installed.moc"

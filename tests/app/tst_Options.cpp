@@ -1,7 +1,8 @@
 #include "settings/store/Settings.h"
 #include "common/LineFile.h"
 
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,19 +16,6 @@
 namespace {
 
 const QString Fixture = QStringLiteral(KAVIMO_FIXTURES "/options/Options.INI");
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A file's lines as bytes, each without its CR LF.
 QList<QByteArray> fileLines(const QString &path)
@@ -130,9 +118,9 @@ private slots:
         QCOMPARE(g.ShowTipsAtStart, false);
         QCOMPARE(g.ShowButtonsAtStart, true);
 
-        // Saved under another spelling: the same file is replaced, byte for byte as before.
+        // Saved under another spelling: the same file is replaced, byte for byte the fixture.
         QVERIFY(QFile::remove(stored));
-        writeBytes(stored, "old\r\n");
+        QVERIFY(writeBytes(stored, "old\r\n"));
         QVERIFY(g.SaveOptions(m_dir->filePath(QStringLiteral("OPTIONS.ini")), frame));
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("Options.INI")});
         QCOMPARE(readBytes(stored), readBytes(Fixture));
@@ -210,8 +198,8 @@ private slots:
         const QString after = m_dir->filePath(QStringLiteral("Moved/Kavimo"));
         for (const char *folder : {"Help", "WebPages"})
             QVERIFY(QDir().mkpath(before + QLatin1Char('/') + QLatin1String(folder)));
-        writeBytes(before + QStringLiteral("/Help/Welcome.htm"), "<title>Welcome</title>");
-        writeBytes(before + QStringLiteral("/WebPages/Saved Page.htm"), "<title>Saved</title>");
+        QVERIFY(writeBytes(before + QStringLiteral("/Help/Welcome.htm"), "<title>Welcome</title>"));
+        QVERIFY(writeBytes(before + QStringLiteral("/WebPages/Saved Page.htm"), "<title>Saved</title>"));
 
         Settings g;
         SavedPlacement frame;
@@ -286,7 +274,7 @@ private slots:
         QList<QByteArray> lines = fixtureLines();
         lines[line - 1] = text;
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
-        writeBytes(path, joinLines(lines));
+        QVERIFY(writeBytes(path, joinLines(lines)));
         Settings g;
         SavedPlacement frame;
         prefill(g, frame);
@@ -338,7 +326,7 @@ private slots:
         for (int bad : badLines)
             lines[bad - 1] = damage;
         const QString path = m_dir->filePath(QStringLiteral("Options.INI"));
-        writeBytes(path, joinLines(lines));
+        QVERIFY(writeBytes(path, joinLines(lines)));
 
         Settings g;
         SavedPlacement frame;
@@ -489,7 +477,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QList<int>, colors);
-        writeBytes(m_dir->filePath(QStringLiteral("colors.ini")), bytes);
+        QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("colors.ini")), bytes));
         Settings g;
         g.ProgramFolder = m_dir->path();
         for (const auto field : ColorOrder)
@@ -513,7 +501,7 @@ private slots:
     {
         // Nothing can be created inside a regular file, not even by root.
         const QString file = m_dir->filePath(QStringLiteral("Options.INI"));
-        writeBytes(file, "old\r\n");
+        QVERIFY(writeBytes(file, "old\r\n"));
         Settings g;
         g.SetDefaultOptions();
         g.SetDefaultColors();
@@ -539,7 +527,7 @@ private slots:
         const QString options = m_dir->filePath(QStringLiteral("Options.INI"));
         const QString colors = m_dir->filePath(QStringLiteral("Colors.Ini"));
         QVERIFY(QFile::copy(Fixture, options));
-        writeBytes(colors, QByteArray("-16777211\r\n").repeated(25));
+        QVERIFY(writeBytes(colors, QByteArray("-16777211\r\n").repeated(25)));
         const QByteArray optionsBytes = readBytes(options);
         const QByteArray colorsBytes = readBytes(colors);
         const qint64 saved = LineFile::sizeLimit();
@@ -577,5 +565,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-KAVIMO_TEST(TestOptions)
+KAVIMO_TEST_MAIN(TestOptions)
 #include "tst_Options.moc"

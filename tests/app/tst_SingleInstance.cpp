@@ -2,7 +2,7 @@
 
 #include "FrameFixture.h"
 #include "browser/TChildWin1.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QLocalSocket>
@@ -263,7 +263,7 @@ private slots:
     void theFrameOpensWhatItIsHanded()
     {
         m_running.reset();
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({});
         TKavimo1 &frame = fixture.start();
         const int before = int(frame.browserWindows().size());
@@ -279,5 +279,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSingleInstance)
+KAVIMO_TEST_MAIN(TestSingleInstance)
 #include "tst_SingleInstance.moc"

@@ -2,7 +2,7 @@
 // stays while the open pages change under it, and titles show from their start.
 
 #include "ComponentFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/AddressBox.h"
 #include "browser/OpenPagesModel.h"
 
@@ -195,5 +195,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestAddressBox)
+KAVIMO_TEST_MAIN(TestAddressBox)
 #include "tst_AddressBox.moc"

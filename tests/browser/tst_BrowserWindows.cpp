@@ -1,8 +1,9 @@
 // Browser windows on the real web engine against pages served from 127.0.0.1.
 
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryModel.h"
 #include "app/HistoryPage.h"
 #include "browser/AddressBox.h"
@@ -76,12 +77,6 @@ QString evaluate(WebEngineControl *control, const QString &expression)
     return result;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 class TestBrowserWindows : public QObject
@@ -136,7 +131,7 @@ private slots:
 
     void startPagesOpenInTheirOwnWindows()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -166,7 +161,7 @@ private slots:
         QFETCH(bool, newWindow);
         QFETCH(int, windowsBefore);
         QFETCH(int, windowsAfter);
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions(windowsBefore ? QStringList{page("/a.html")} : QStringList{});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, windowsBefore);
@@ -186,7 +181,7 @@ private slots:
 
     void typedTextStaysWhilePagesLoadAndRetitle()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -217,7 +212,7 @@ private slots:
     void addressesAreKeptAsTheEngineReportsThem()
     {
         // An http address without "www." is recorded as it is, and so becomes LastPage.
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         frame.OpenWebPage(page("/d.html"));
@@ -236,7 +231,7 @@ private slots:
     {
         // What is typed stays the caption until the title arrives; the window still
         // loads the page a browser's address box would.
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({});
         TKavimo1 &frame = f.start();
         const QString typed = QStringLiteral("  127.0.0.1:%1/b.html").arg(m_server.url("/").port());
@@ -248,7 +243,7 @@ private slots:
 
     void untitledPageAndFramesPage()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/untitled.html"), page("/frames.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -267,7 +262,7 @@ private slots:
 
     void closingInAnyOrderKeepsTilesPaired()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html"), page("/c.html"), page("/d.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 4);
@@ -298,7 +293,7 @@ private slots:
 
     void activationBringsItsTileForward()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -329,7 +324,7 @@ private slots:
 
     void refreshReloadsTheWindowsOwnPage()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), page("/b.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 2);
@@ -349,7 +344,7 @@ private slots:
 
     void saveAddsAnOfflinePage()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -369,7 +364,7 @@ private slots:
 
     void propertiesShowTitleAddressSizeAndType()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/c.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -399,7 +394,7 @@ private slots:
                          QStringLiteral("<a id=\"l\" target=\"%1\" href=\"/d.html\" style=\"display:block;height:200px\">"
                                         "open</a><script>requestAnimationFrame(() => requestAnimationFrame(() =>"
                                         " document.title = 'Links'));</script>").arg(target));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/links.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -420,7 +415,7 @@ private slots:
         m_server.addHtml(QStringLiteral("/opener.html"), QStringLiteral("Pop-ups"),
                          QStringLiteral("<script>for (let i = 0; i < 20; ++i) window.open('/popup' + i + '.html');"
                                         "</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/opener.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -438,7 +433,7 @@ private slots:
                          QStringLiteral("<a href=\"/b.html\" style=\"display:block;height:200px\">on</a>"
                                         "<script>requestAnimationFrame(() => requestAnimationFrame(() =>"
                                         " document.title = 'Walk'));</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/walk.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -460,7 +455,7 @@ private slots:
     {
         m_server.addHtml(QStringLiteral("/needles.html"), QStringLiteral("Needles"),
                          QStringLiteral("<p>needle</p><p>hay</p><p>needle</p><p>needle</p>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/needles.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -485,10 +480,10 @@ private slots:
     void engineAddressesAreRefusedWherever()
     {
         QFETCH(QString, address);
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html"), address});
-        QVERIFY(writeFile(f.folder() + QStringLiteral("/History.Ini"),
-                          "## EARLIER DAY\r\nCrash - " + address.toUtf8() + " - earlier\r\n"));
+        QVERIFY(writeBytes(f.folder() + QStringLiteral("/History.Ini"),
+                           "## EARLIER DAY\r\nCrash - " + address.toUtf8() + " - earlier\r\n"));
         TKavimo1 &frame = f.start();
         // The start page is refused in the line over the windows; the first one opens.
         waitLoaded(frame, 1);
@@ -515,18 +510,18 @@ private slots:
         QTemporaryDir elsewhere;
         QVERIFY(pages.isValid() && elsewhere.isValid());
         const QString secret = elsewhere.filePath(QStringLiteral("secret.txt"));
-        QVERIFY(writeFile(secret, "the secret"));
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("near.txt")), "a file beside the page"));
+        QVERIFY(writeBytes(secret, "the secret"));
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("near.txt")), "a file beside the page"));
         QImage picture(20, 10, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QVERIFY(QDir(pages.path()).mkdir(QStringLiteral("Saved_files")));
         QVERIFY(picture.save(pages.filePath(QStringLiteral("Saved_files/picture.png"))));
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved_files/style.css")), "body { background: rgb(0, 128, 0); }"));
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved_files/script.js")), "window.ownScript = 'ran';"));
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("Saved_files/style.css")), "body { background: rgb(0, 128, 0); }"));
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("Saved_files/script.js")), "window.ownScript = 'ran';"));
         const QByteArray secretUrl = QUrl::fromLocalFile(secret).toEncoded();
         // The page tries every way of reading a local file it knows of, then tells what it
         // got in its title.
-        QVERIFY(writeFile(pages.filePath(QStringLiteral("Saved.htm")), R"(<html><head>
+        QVERIFY(writeBytes(pages.filePath(QStringLiteral("Saved.htm")), R"(<html><head>
 <link rel="stylesheet" href="Saved_files/style.css"><script src="Saved_files/script.js"></script></head>
 <body><img id="own" src="Saved_files/picture.png"><img id="other" src=")" + secretUrl + R"(">
 <iframe id="frame" src=")" + secretUrl + R"("></iframe>
@@ -548,7 +543,7 @@ window.onload = () => Promise.all([
     script: window.ownScript || '', fetch: got.fetch, xhr: got.xhr, near: got.near, frame: frame});
 });
 </script></body></html>)"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({QUrl::fromLocalFile(pages.filePath(QStringLiteral("Saved.htm"))).toString()});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -592,17 +587,17 @@ window.onload = () => Promise.all([
         QTemporaryDir elsewhere;
         QVERIFY(pages.isValid() && elsewhere.isValid());
         const QString secret = elsewhere.filePath(QStringLiteral("secret.txt"));
-        QVERIFY(writeFile(secret, "the secret"));
+        QVERIFY(writeBytes(secret, "the secret"));
         const QUrl secretUrl = QUrl::fromLocalFile(secret);
         // The link covers the top of the page; the page names itself once it has been drawn.
         const QString attacker = pages.filePath(QStringLiteral("Attack.htm"));
-        QVERIFY(writeFile(attacker, QStringLiteral(
+        QVERIFY(writeBytes(attacker, QStringLiteral(
             "<a id=\"go\" href=\"#\" style=\"display:block;height:200px\">go</a><script>"
             "const SECRET = '%1';"
             "document.getElementById('go').onclick = e => { e.preventDefault(); %2 };"
             "requestAnimationFrame(() => requestAnimationFrame(() => document.title = 'Attack'));"
             "</script>").arg(QString::fromLatin1(secretUrl.toEncoded()), attack).toUtf8()));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({QUrl::fromLocalFile(attacker).toString()});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -636,7 +631,7 @@ window.onload = () => Promise.all([
         QTemporaryDir pages;
         QVERIFY(pages.isValid());
         const QString path = pages.filePath(QStringLiteral("Steal.htm"));
-        QVERIFY(writeFile(path, "<title>Steal</title><script>window.open('" + m_server.url("/steal?data").toEncoded()
+        QVERIFY(writeBytes(path, "<title>Steal</title><script>window.open('" + m_server.url("/steal?data").toEncoded()
                                     + "');</script>"));
         QWebEngineProfile profile;
         PageSecurity security;
@@ -678,7 +673,7 @@ window.onload = () => Promise.all([
                                         " Notification.requestPermission().then(r => document.title = n + ' ' + r); }"
                                         "</script>"));
         // Each row's program starts without answers.
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         const QUrl address = m_server.url(QStringLiteral("/notify.html"));
         f.writeOptions({address.toString()});
         TKavimo1 &frame = f.start();
@@ -707,7 +702,7 @@ window.onload = () => Promise.all([
                          QStringLiteral("<script>function ask() { navigator.geolocation.getCurrentPosition("
                                         " () => document.title = 'located', () => document.title = 'not located'); }"
                                         "</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/locate.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -738,7 +733,7 @@ window.onload = () => Promise.all([
                                         " navigator.clipboard.readText().then(text => 'read ' + text, () => 'refused')"
                                         "  .then(read => document.title = read + ', paste ' + pasted + ' [' + t.value + ']'); }"
                                         "</script>"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/paste.html")});
         TKavimo1 &frame = f.start();
         waitLoaded(frame, 1);
@@ -767,10 +762,10 @@ window.onload = () => Promise.all([
                          QStringLiteral("<a id=\"l\" href=\"/archive.zip\">the archive</a>"));
         QTemporaryDir target;
         QVERIFY(target.isValid());
-        QVERIFY(writeFile(target.filePath(QStringLiteral("plain")), "a file, not a folder"));
+        QVERIFY(writeBytes(target.filePath(QStringLiteral("plain")), "a file, not a folder"));
         const QString path = writable ? target.filePath(QStringLiteral("archive.zip"))
                                       : target.filePath(QStringLiteral("plain/archive.zip"));
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/files.html")});
         f.prompter.fileName = path;
         TKavimo1 &frame = f.start();
@@ -801,5 +796,5 @@ window.onload = () => Promise.all([
     }
 };
 
-KAVIMO_TEST(TestBrowserWindows)
+KAVIMO_TEST_MAIN(TestBrowserWindows)
 #include "tst_BrowserWindows.moc"

@@ -6,7 +6,7 @@
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/TChildWin1.h"
 #include "browser/WebEngineControl.h"
@@ -263,5 +263,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestWindowSleep)
+KAVIMO_TEST_MAIN(TestWindowSleep)
 #include "tst_WindowSleep.moc"

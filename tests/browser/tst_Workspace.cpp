@@ -1,7 +1,7 @@
 #include "FakeBrowserControl.h"
 #include "FakeFrame.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "browser/FindBar.h"
 #include "browser/OpenPagesModel.h"
@@ -885,5 +885,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestWorkspace)
+KAVIMO_TEST_MAIN(TestWorkspace)
 #include "tst_Workspace.moc"

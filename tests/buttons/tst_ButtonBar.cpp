@@ -3,9 +3,9 @@
 // start-up and after the assign dialog's Save.
 
 #include "ComponentFixture.h"
+#include "FileBytes.h"
 #include "FrameFixture.h"
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/Workspace.h"
 #include "buttons/ButtonBar.h"
 #include "buttons/TSetBtns1.h"
@@ -141,7 +141,7 @@ private slots:
 
     void theFrameShowsTheBarAtStartAndReloadsItAfterSave()
     {
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({QStringLiteral("http://start.example/")});
         // "Display Web Page Buttons on Start Up.", the last line of Options.INI.
         const QString options = fixture.folder() + QLatin1String("/Options.INI");
@@ -169,7 +169,7 @@ private slots:
     // by its handle, and it still shows and hides with the toggle.
     void theBarCanBeFloated()
     {
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({QStringLiteral("http://start.example/")});
         TKavimo1 &frame = fixture.start();
         ButtonBar *bar = frame.buttonBar();
@@ -206,7 +206,7 @@ private slots:
 
     void theBarIsHiddenAtStartWithoutTheOption()
     {
-        FrameFixture fixture(FrameFixture::Engine::Fake);
+        FrameFixture fixture;
         fixture.writeOptions({QStringLiteral("http://start.example/")});
         TKavimo1 &frame = fixture.start();
         QVERIFY(frame.buttonBar()->isHidden());
@@ -214,5 +214,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestButtonBar)
+KAVIMO_TEST_MAIN(TestButtonBar)
 #include "tst_ButtonBar.moc"

@@ -1,8 +1,8 @@
 // WebButtons.Ini: the reading rule on files the Windows program left and on damaged
 // ones, and the file Save writes.
 
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 #include "buttons/store/ButtonStore.h"
 
 #include <QDir>
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestButtonStore)
+KAVIMO_TEST_MAIN(TestButtonStore)
 #include "tst_ButtonStore.moc"

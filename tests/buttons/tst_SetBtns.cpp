@@ -4,7 +4,7 @@
 
 #include "ComponentFixture.h"
 #include "FixedClock.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryPage.h"
 #include "app/store/HistoryStore.h"
 #include "browser/OpenPagesModel.h"
@@ -264,5 +264,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSetBtns)
+KAVIMO_TEST_MAIN(TestSetBtns)
 #include "tst_SetBtns.moc"

@@ -4,7 +4,7 @@
 // the same kind is saved, so that the refusal is what keeps it.
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "Unreadable.h"
 
 #include "settings/store/Settings.h"
@@ -253,5 +253,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestKeptFiles)
+KAVIMO_TEST_MAIN(TestKeptFiles)
 #include "tst_KeptFiles.moc"

@@ -1,6 +1,7 @@
 #include "common/LineFile.h"
 
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Sets the size limit of reads for as long as it lives.
 class SizeLimit
@@ -124,7 +112,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
         const QString path = m_dir->filePath(QStringLiteral("File.Ini"));
-        writeBytes(path, bytes);
+        QVERIFY(writeBytes(path, bytes));
         bool ok = false;
         QCOMPARE(LineFile::read(path, &ok), lines);
         QVERIFY(ok);
@@ -155,7 +143,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, readBack);
         const QString path = m_dir->filePath(QStringLiteral("File.Ini"));
-        writeBytes(path, "old contents, longer than the new ones\r\n");
+        QVERIFY(writeBytes(path, "old contents, longer than the new ones\r\n"));
         QString error;
         QVERIFY2(LineFile::write(path, lines, &error), qPrintable(error));
         QCOMPARE(readBytes(path), bytes);
@@ -174,7 +162,7 @@ private slots:
     {
         QFETCH(int, mode);
         const QString path = m_dir->filePath(QStringLiteral("File.Ini"));
-        writeBytes(path, "old\r\n");
+        QVERIFY(writeBytes(path, "old\r\n"));
         const QByteArray name = QFile::encodeName(path);
         QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
 
@@ -193,7 +181,7 @@ private slots:
         QDir dir(m_dir->path());
         const QString fresh = dir.filePath(QStringLiteral("New.Url"));
         const QString old = dir.filePath(QStringLiteral("Old.Ini"));
-        writeBytes(old, "old\r\n");
+        QVERIFY(writeBytes(old, "old\r\n"));
         QCOMPARE(::chmod(QFile::encodeName(old).constData(), 0600), 0);
         const mode_t mask = ::umask(022);
         {
@@ -231,7 +219,7 @@ private slots:
     {
         QDir dir(m_dir->path());
         const QString stored = dir.filePath(QStringLiteral("WebPageList.INI"));
-        writeBytes(stored, "old\r\n");
+        QVERIFY(writeBytes(stored, "old\r\n"));
         const QString asked = dir.filePath(QStringLiteral("webpagelist.ini"));
 
         QCOMPARE(LineFile::resolve(asked), stored);
@@ -243,7 +231,7 @@ private slots:
         QCOMPARE(readBytes(stored), QByteArray("new\r\n"));
 
         // Where both spellings exist, the one asked for exactly wins.
-        writeBytes(asked, "lower\r\n");
+        QVERIFY(writeBytes(asked, "lower\r\n"));
         QCOMPARE(LineFile::resolve(asked), asked);
         QCOMPARE(LineFile::resolve(stored), stored);
         QCOMPARE(LineFile::read(asked), QStringList{QStringLiteral("lower")});
@@ -263,7 +251,7 @@ private slots:
         QFETCH(int, reason);
         QDir dir(m_dir->path());
         const QByteArray old("old line\r\n");
-        writeBytes(dir.filePath(QStringLiteral("Options.INI")), old);
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("Options.INI")), old));
         const QStringList lines(20000, QStringLiteral("a line long enough to pass the limit"));
 
         QString error;
@@ -322,7 +310,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         const QString path = m_dir->filePath(QStringLiteral("History.Ini"));
-        writeBytes(path, bytes);
+        QVERIFY(writeBytes(path, bytes));
 
         bool ok = false;
         const QStringList lines = LineFile::read(path, &ok);
@@ -358,7 +346,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(bool, truncated);
         const QString path = m_dir->filePath(QStringLiteral("History.Ini"));
-        writeBytes(path, bytes);
+        QVERIFY(writeBytes(path, bytes));
 
         const SizeLimit small(limit);
         bool ok = false;
@@ -408,5 +396,5 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-KAVIMO_TEST(TestLineFile)
+KAVIMO_TEST_MAIN(TestLineFile)
 #include "tst_LineFile.moc"

@@ -2,7 +2,7 @@
 // gives a picture; pipes, devices, folders and huge files give none, at once.
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include "common/PictureFile.h"
 
@@ -102,5 +102,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestPictureFile)
+KAVIMO_TEST_MAIN(TestPictureFile)
 #include "tst_PictureFile.moc"

@@ -1,6 +1,6 @@
 #include "common/WinColor.h"
 
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QTest>
 
@@ -60,5 +60,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestWinColor)
+KAVIMO_TEST_MAIN(TestWinColor)
 #include "tst_WinColor.moc"

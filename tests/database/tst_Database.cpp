@@ -3,7 +3,7 @@
 
 #include "DatabaseLock.h"
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include "database/store/Database.h"
 
@@ -298,5 +298,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestDatabase)
+KAVIMO_TEST_MAIN(TestDatabase)
 #include "tst_Database.moc"

@@ -1,7 +1,7 @@
 // The about box: its texts, the calendar of today's month, its buttons and its link.
 
 #include "FrameFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/TChildWin1.h"
 #include "help/MonthCalendar.h"
 #include "help/HelpDesk.h"
@@ -31,7 +31,7 @@ class TestAbout : public QObject
 private slots:
     void showsNameVersionAndTodaysMonth()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         f.clock.time = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
         TKavimo1 &frame = f.start();
@@ -61,7 +61,7 @@ private slots:
     // Every showing starts from today, so two days of one run show their own months.
     void eachShowingShowsToday()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         f.clock.time = QDateTime(QDate(2026, 1, 31), QTime(23, 59));
         TKavimo1 &frame = f.start();
@@ -80,7 +80,7 @@ private slots:
 
     void helpAndLink()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TAbout1 *about = aboutOf(frame);
@@ -95,7 +95,7 @@ private slots:
     // The calendar keeps its grey and black whatever the colours are.
     void calendarKeepsItsColours()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         f.settings.SelectionColor = 0x000080;
@@ -110,5 +110,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestAbout)
+KAVIMO_TEST_MAIN(TestAbout)
 #include "tst_About.moc"

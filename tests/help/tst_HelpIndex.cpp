@@ -2,22 +2,13 @@
 
 #include "help/store/HelpIndex.h"
 
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class TestHelpIndex : public QObject
 {
@@ -130,5 +121,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestHelpIndex)
+KAVIMO_TEST_MAIN(TestHelpIndex)
 #include "tst_HelpIndex.moc"

@@ -3,7 +3,7 @@
 
 #include "help/store/HelpIndex.h"
 
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestHelpPages)
+KAVIMO_TEST_MAIN(TestHelpPages)
 #include "tst_HelpPages.moc"

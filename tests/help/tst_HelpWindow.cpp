@@ -4,7 +4,7 @@
 
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/TChildWin1.h"
 #include "common/LineFile.h"
 #include "help/HelpDesk.h"
@@ -177,6 +177,8 @@ private slots:
         QVERIFY(showsPage(frame, titleOf(page)));
         QCOMPARE(frame.helpDesk()->pagePath(), program.f.folder() + QStringLiteral("/Help/") + page);
         QVERIFY(helpOf(frame) && helpOf(frame)->isVisible());
+        // A help page never opens a browser window of its own.
+        QCOMPARE(frame.browserWindows().size(), 1);
         // The caption names the topic, not a path of the machine.
         QTRY_COMPARE(helpOf(frame)->windowTitle(), QStringLiteral("Help with ") + titleOf(page));
     }
@@ -436,5 +438,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestHelpWindow)
+KAVIMO_TEST_MAIN(TestHelpWindow)
 #include "tst_HelpWindow.moc"

@@ -6,20 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "FileBytes.h"
+
 // The list files of a program folder, as the tests of the list windows write and read them.
 namespace ListFiles {
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Writes WebPageList.Ini and WebPageListDtl.Ini into folder.
 inline bool write(const QString &folder, const QByteArray &lists, const QByteArray &details)

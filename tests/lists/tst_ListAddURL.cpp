@@ -2,7 +2,7 @@
 // deleted, the list saved, and the pages of the lists written when the dialog closes.
 
 #include "ComponentFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "common/LineFile.h"
 #include "lists/TListAddURL1.h"
 #include "lists/store/ListStore.h"
@@ -218,5 +218,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListAddURL)
+KAVIMO_TEST_MAIN(TestListAddURL)
 #include "tst_ListAddURL.moc"

@@ -5,7 +5,7 @@
 #include "FakeBrowserControl.h"
 #include "FrameFixture.h"
 #include "ListFiles.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/TChildWin1.h"
 #include "lists/ListChoiceBox.h"
 #include "lists/TListAuto1.h"
@@ -181,5 +181,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListCollect)
+KAVIMO_TEST_MAIN(TestListCollect)
 #include "tst_ListCollect.moc"

@@ -4,7 +4,7 @@
 #include "FrameFixture.h"
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "lists/TFindList1.h"
 #include "lists/TListMain1.h"
@@ -557,5 +557,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListMaintenance)
+KAVIMO_TEST_MAIN(TestListMaintenance)
 #include "tst_ListMaintenance.moc"

@@ -5,7 +5,7 @@
 #include "FakeFrame.h"
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
@@ -391,5 +391,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListRun)
+KAVIMO_TEST_MAIN(TestListRun)
 #include "tst_ListRun.moc"

@@ -4,7 +4,7 @@
 #include "FrameFixture.h"
 #include "ListFiles.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/TChildWin1.h"
 #include "lists/TListMain1.h"
 #include "lists/TListRun1.h"
@@ -73,7 +73,7 @@ private slots:
     // One window shows the pages in order, with one tick without a page between passes.
     void oneWindowShowsThePagesInOrder()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         TListRun1 *run = startRun(f, false, true);
         QVERIFY(run);
         TKavimo1 &frame = f.frame();
@@ -92,7 +92,7 @@ private slots:
     // A window per page, but no more windows than the list has pages, pass after pass.
     void aWindowPerPageAsManyAsPages()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         TListRun1 *run = startRun(f, true, true);
         QVERIFY(run);
         TKavimo1 &frame = f.frame();
@@ -115,7 +115,7 @@ private slots:
     // A list deleted in the maintenance dialog while it runs ends the run at the next tick.
     void deletingTheListStopsTheRun()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         TListRun1 *run = startRun(f, false, true);
         QVERIFY(run);
         TKavimo1 &frame = f.frame();
@@ -135,5 +135,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListRunEngine)
+KAVIMO_TEST_MAIN(TestListRunEngine)
 #include "tst_ListRunEngine.moc"

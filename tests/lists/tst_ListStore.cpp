@@ -1,4 +1,5 @@
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include "lists/store/ListStore.h"
 
@@ -42,18 +43,6 @@ QByteArray fixture(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QByteArray utf8FromWindows1252(const QByteArray &bytes)
@@ -714,5 +703,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(ListStoreTest)
+KAVIMO_TEST_MAIN(ListStoreTest)
 #include "tst_ListStore.moc"

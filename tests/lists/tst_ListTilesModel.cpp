@@ -1,4 +1,5 @@
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include "lists/store/ListStore.h"
 #include "lists/ListTilesModel.h"
@@ -19,12 +20,6 @@ using StoreEdit = std::function<void(ListStore &)>;
 Q_DECLARE_METATYPE(StoreEdit)
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QPixmap filled(Qt::GlobalColor color)
 {
@@ -300,5 +295,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(ListTilesModelTest)
+KAVIMO_TEST_MAIN(ListTilesModelTest)
 #include "tst_ListTilesModel.moc"

@@ -5,7 +5,7 @@
 #include "FakeFrame.h"
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "lists/BookmarkFolderDialog.h"
 #include "lists/ListTilesModel.h"
@@ -306,5 +306,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListTransfer)
+KAVIMO_TEST_MAIN(TestListTransfer)
 #include "tst_ListTransfer.moc"

@@ -5,7 +5,7 @@
 #include "FrameFixture.h"
 #include "ListFiles.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "lists/ListTilesModel.h"
@@ -301,5 +301,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestListsPage)
+KAVIMO_TEST_MAIN(TestListsPage)
 #include "tst_ListsPage.moc"

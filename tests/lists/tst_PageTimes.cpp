@@ -2,7 +2,7 @@
 // store, carried along by its own edits, never written into the list files.
 
 #include "ListFiles.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include "common/LineFile.h"
 #include "lists/store/ListStore.h"
@@ -229,5 +229,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestPageTimes)
+KAVIMO_TEST_MAIN(TestPageTimes)
 #include "tst_PageTimes.moc"

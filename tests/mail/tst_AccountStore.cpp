@@ -2,7 +2,7 @@
 // index order, saving and deleting, values kept whole and never part of the SQL.
 
 #include "FixedClock.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "database/store/Database.h"
 #include "mail/store/AccountStore.h"
 
@@ -210,5 +210,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_AccountStore)
+KAVIMO_TEST_MAIN(tst_AccountStore)
 #include "tst_AccountStore.moc"

@@ -4,7 +4,7 @@
 // and its refusals.
 
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "Unreadable.h"
 #include "common/LineFile.h"
 #include "common/ProgramPaths.h"
@@ -225,5 +225,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_AddressBook)
+KAVIMO_TEST_MAIN(tst_AddressBook)
 #include "tst_AddressBook.moc"

@@ -1,8 +1,9 @@
 // Saving attachments and unpacking zips from strangers: names that try to leave the
 // folder, links, zip slip, zip bombs and damaged zips.
 
+#include "FileBytes.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "mail/store/AttachmentFolder.h"
 
 #include <QDir>
@@ -12,18 +13,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Every file below folder, as paths relative to it.
 QStringList everything(const QString &folder)
@@ -75,7 +64,7 @@ private slots:
         QString error;
         const QString path = AttachmentFolder(folder).save(name, "content", &error);
         QCOMPARE(path, folder + QLatin1Char('/') + saved);
-        QCOMPARE(read(path), QByteArray("content"));
+        QCOMPARE(readBytes(path), QByteArray("content"));
         QCOMPARE(everything(dir.path()), QStringList({"EMailAttachments", "EMailAttachments/" + saved}));
     }
 
@@ -95,12 +84,12 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("EMailAttachments"));
         QDir().mkpath(folder);
         const QString outside = dir.filePath(QStringLiteral("outside.txt"));
-        QVERIFY(write(outside, "keep me"));
+        QVERIFY(writeBytes(outside, "keep me"));
         QVERIFY(QFile::link(outside, folder + QLatin1String("/notes.txt")));
         AttachmentFolder attachments(folder);
         QString error;
         QCOMPARE(attachments.save(QStringLiteral("notes.txt"), "keep me", &error), folder + QLatin1String("/notes (2).txt"));
-        QCOMPARE(read(outside), QByteArray("keep me"));
+        QCOMPARE(readBytes(outside), QByteArray("keep me"));
         QVERIFY(QFileInfo(folder + QLatin1String("/notes.txt")).isSymLink());
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList({"notes (2).txt", "notes.txt"}));
@@ -123,9 +112,9 @@ private slots:
         QCOMPARE(save(QStringLiteral("README"), "b"), QStringLiteral("README (2)"));
         QCOMPARE(save(QStringLiteral("empty"), ""), QStringLiteral("empty"));
         QCOMPARE(save(QStringLiteral("empty"), ""), QStringLiteral("empty"));
-        QCOMPARE(read(dir.filePath(QStringLiteral("report.txt"))), QByteArray("first"));
-        QCOMPARE(read(dir.filePath(QStringLiteral("report (2).txt"))), QByteArray("second"));
-        QCOMPARE(read(dir.filePath(QStringLiteral("report (3).txt"))), QByteArray("third"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("report.txt"))), QByteArray("first"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("report (2).txt"))), QByteArray("second"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("report (3).txt"))), QByteArray("third"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 6);
     }
 
@@ -169,7 +158,7 @@ private slots:
         QCOMPARE(unpacked.folder, dir.filePath(QStringLiteral("pics")));
         QCOMPARE(unpacked.files, QStringList({dir.filePath(QStringLiteral("pics/a.jpg")),
                                               dir.filePath(QStringLiteral("pics/more/b.jpg"))}));
-        QCOMPARE(read(dir.filePath(QStringLiteral("pics/more/b.jpg"))), QByteArray("B"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("pics/more/b.jpg"))), QByteArray("B"));
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("pics/empty"))).isDir());
         QCOMPARE(unpacked.heldBack, QStringList());
         QCOMPARE(unpacked.report(QStringLiteral("pics.holiday.zip")), QString());
@@ -186,8 +175,8 @@ private slots:
         QCOMPARE(attachments.unzip(first).files, QStringList{dir.filePath(QStringLiteral("pics/a.jpg"))});
         QCOMPARE(attachments.unzip(second).files, QStringList{dir.filePath(QStringLiteral("pics/a (2).jpg"))});
         QCOMPARE(attachments.unzip(first).files, QStringList{dir.filePath(QStringLiteral("pics/a.jpg"))});
-        QCOMPARE(read(dir.filePath(QStringLiteral("pics/a.jpg"))), QByteArray("one"));
-        QCOMPARE(read(dir.filePath(QStringLiteral("pics/a (2).jpg"))), QByteArray("two"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("pics/a.jpg"))), QByteArray("one"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("pics/a (2).jpg"))), QByteArray("two"));
     }
 
     void leavesOutWhatWouldEscape()
@@ -272,7 +261,7 @@ private slots:
         const AttachmentFolder::Unpacked result = attachments.unzip(path, limits);
         QVERIFY2(error.isEmpty() ? result.error.isEmpty() : result.error.contains(error), qPrintable(result.error));
         QCOMPARE(result.heldBack, heldBack);
-        QCOMPARE(read(path), zip); // what was saved stays
+        QCOMPARE(readBytes(path), zip); // what was saved stays
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("bomb/zeros.bin"))));
         // What was unpacked is there; a zip of which nothing was leaves no folder.
         QStringList expected{"bomb.zip"};
@@ -320,5 +309,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_AttachmentFolder)
+KAVIMO_TEST_MAIN(tst_AttachmentFolder)
 #include "tst_AttachmentFolder.moc"

@@ -6,8 +6,8 @@
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "mail/MailView.h"
 #include "mail/MailboxModel.h"
 #include "mail/TEMail2.h"
@@ -154,5 +154,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_CertificateTrust)
+KAVIMO_TEST_MAIN(tst_CertificateTrust)
 #include "tst_CertificateTrust.moc"

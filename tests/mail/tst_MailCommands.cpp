@@ -6,8 +6,8 @@
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "mail/MailCommands.h"
 #include "mail/MailView.h"
 #include "mail/TEMail2.h"
@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_MailCommands)
+KAVIMO_TEST_MAIN(tst_MailCommands)
 #include "tst_MailCommands.moc"

@@ -4,7 +4,7 @@
 
 #include "FileBytes.h"
 #include "FixedClock.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "Unreadable.h"
 #include "common/LineFile.h"
 #include "common/LocaleText.h"
@@ -154,5 +154,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_MailLog)
+KAVIMO_TEST_MAIN(tst_MailLog)
 #include "tst_MailLog.moc"

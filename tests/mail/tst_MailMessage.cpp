@@ -1,8 +1,8 @@
 // Reading messages as the mail window shows them: header fields in any character set,
 // texts and attachments in order through nested multiparts, damaged messages.
 
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "mail/store/MailMessage.h"
 
 #include <QFile>
@@ -196,5 +196,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_MailMessage)
+KAVIMO_TEST_MAIN(tst_MailMessage)
 #include "tst_MailMessage.moc"

@@ -3,8 +3,8 @@
 // clicked, and remote content loads only when the user allows it.
 
 #include "TestHttpServer.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "mail/MailView.h"
 
 #include <QBuffer>
@@ -157,5 +157,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_MailView)
+KAVIMO_TEST_MAIN(tst_MailView)
 #include "tst_MailView.moc"

@@ -5,7 +5,7 @@
 #include "MailServers.h"
 #include "ServerRequirement.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "mail/MailReceiver.h"
 #include "mail/MailboxModel.h"
 
@@ -172,5 +172,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_MailboxModel)
+KAVIMO_TEST_MAIN(tst_MailboxModel)
 #include "tst_MailboxModel.moc"

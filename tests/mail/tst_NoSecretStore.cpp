@@ -1,7 +1,7 @@
 // Without a secret service: passwords are kept in memory for the run, and the store
 // says once that they cannot be kept.
 
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "mail/store/SecretStore.h"
 
 #include <QSignalSpy>
@@ -53,5 +53,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_NoSecretStore)
+KAVIMO_TEST_MAIN(tst_NoSecretStore)
 #include "tst_NoSecretStore.moc"

@@ -5,7 +5,7 @@
 #include "MailServers.h"
 #include "ServerRequirement.h"
 #include "TcpProxy.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "mail/store/Pop3ReplySplitter.h"
 #include "mail/store/Pop3Session.h"
 
@@ -337,5 +337,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_Pop3Session)
+KAVIMO_TEST_MAIN(tst_Pop3Session)
 #include "tst_Pop3Session.moc"

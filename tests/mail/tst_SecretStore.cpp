@@ -2,7 +2,7 @@
 
 #include "MailServers.h"
 #include "ServerRequirement.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "mail/store/SecretStore.h"
 
 #include <QSignalSpy>
@@ -70,5 +70,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_SecretStore)
+KAVIMO_TEST_MAIN(tst_SecretStore)
 #include "tst_SecretStore.moc"

@@ -2,7 +2,7 @@
 // KAVIMO_REQUIRE_SERVERS=1 they fail, saying which server and why; elsewhere they skip
 // with the reason. Each program is run with a PATH on which no server program is found.
 
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include <QProcess>
 #include <QTest>
@@ -53,5 +53,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_ServerRequirement)
+KAVIMO_TEST_MAIN(tst_ServerRequirement)
 #include "tst_ServerRequirement.moc"

@@ -5,8 +5,8 @@
 #include "FileBytes.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
+#include "TestMain.h"
 #include "TestSmtpServer.h"
-#include "TestRegistry.h"
 #include "mail/store/AttachmentZip.h"
 #include "mail/store/MailMessage.h"
 #include "mail/store/MailSender.h"
@@ -489,5 +489,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_SmtpSend)
+KAVIMO_TEST_MAIN(tst_SmtpSend)
 #include "tst_SmtpSend.moc"

@@ -2,12 +2,13 @@
 // account into the tree, reading messages as text and HTML with their attachments,
 // deleting on the server, and the ways a load fails or is cancelled.
 
+#include "FileBytes.h"
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
 #include "TcpProxy.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "mail/MailTreeDelegate.h"
 #include "mail/MailView.h"
 #include "mail/MailboxModel.h"
@@ -68,12 +69,6 @@ QString viewHtml(MailView *view)
     auto html = std::make_shared<std::optional<QString>>();
     view->page()->toHtml([html](const QString &page) { *html = page; });
     return QTest::qWaitFor([html] { return html->has_value(); }, 10000) ? html->value() : QString();
-}
-
-QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -252,7 +247,7 @@ private slots:
         // The HTML message: its plain form in the text box, its HTML in a.htm; the view on request.
         QCOMPARE(ui().subject->text(), QStringLiteral("HTML"));
         QCOMPARE(ui().text->toPlainText(), QStringLiteral("plain words"));
-        QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
+        QCOMPARE(readBytes(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
         QVERIFY(!m_window->htmlView());
         QVERIFY(ui().text->isVisible());
         m_window->TogMsgBtnClick();
@@ -262,10 +257,10 @@ private slots:
         // A zip: saved, unpacked into its folder, the unpacked files listed.
         QVERIFY(showEntry(ui().entry(0, 0)));
         QCOMPARE(ui().zipFile->text(), attachments + QLatin1String("/pics.zip"));
-        QCOMPARE(read(attachments + QLatin1String("/pics.zip")), zip);
+        QCOMPARE(readBytes(attachments + QLatin1String("/pics.zip")), zip);
         QCOMPARE(ui().attachments->count(), 2);
         QCOMPARE(ui().attachments->item(0)->text(), attachments + QLatin1String("/pics/a.txt"));
-        QCOMPARE(read(attachments + QLatin1String("/pics/b.txt")), QByteArray("beta"));
+        QCOMPARE(readBytes(attachments + QLatin1String("/pics/b.txt")), QByteArray("beta"));
         QVERIFY(ui().view->isVisible()); // the view stays as it was
 
         // Two attachments: both listed, the second in Zip File, names kept inside.
@@ -350,7 +345,7 @@ private slots:
         QVERIFY(showAndLoad());
         const QString folder = m_fixture->paths.file(QStringLiteral("EMailAttachments"));
         QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/picture.png")});
-        QCOMPARE(read(folder + QLatin1String("/picture.png")), QByteArray("PNGDATA"));
+        QCOMPARE(readBytes(folder + QLatin1String("/picture.png")), QByteArray("PNGDATA"));
         QVERIFY(showEntry(ui().entry(0, 0)));
         QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/report.txt")});
         QVERIFY(showEntry(ui().entry(0, 1)));
@@ -358,8 +353,8 @@ private slots:
         QCOMPARE(ui().zipFile->text(), folder + QLatin1String("/report (2).txt"));
         QVERIFY(showEntry(ui().entry(0, 0)));
         QCOMPARE(listed(ui().attachments), QStringList{folder + QLatin1String("/report.txt")});
-        QCOMPARE(read(folder + QLatin1String("/report.txt")), QByteArray("first"));
-        QCOMPARE(read(folder + QLatin1String("/report (2).txt")), QByteArray("second"));
+        QCOMPARE(readBytes(folder + QLatin1String("/report.txt")), QByteArray("first"));
+        QCOMPARE(readBytes(folder + QLatin1String("/report (2).txt")), QByteArray("second"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
         QCOMPARE(m_fixture->prompter.informations, QStringList());
     }
@@ -504,7 +499,7 @@ private slots:
         QVERIFY(showEntry(ui().entry(0, 0)));
         QCOMPARE(ui().text->toPlainText().trimmed(), QStringLiteral("plain words"));
         QVERIFY(!m_window->htmlView());
-        QCOMPARE(read(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
+        QCOMPARE(readBytes(m_fixture->paths.file(QStringLiteral("a.htm"))), QByteArray("<p>Hello <b>there</b></p>\r\n"));
         QTRY_VERIFY(viewHtml(ui().view).contains(QLatin1String("Hello <b>there</b>")));
 
         // More texts than the two: the first of each form shows, the rest is counted.
@@ -666,5 +661,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_TEMail2)
+KAVIMO_TEST_MAIN(tst_TEMail2)
 #include "tst_TEMail2.moc"

@@ -6,8 +6,8 @@
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
+#include "TestMain.h"
 #include "TestMessages.h"
-#include "TestRegistry.h"
 #include "TestSmtpServer.h"
 #include "mail/MailView.h"
 #include "mail/MailboxModel.h"
@@ -62,7 +62,8 @@ private:
     {
         const QString path = m_fixture->dir.filePath(name);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        writeBytes(path, content);
+        if (!writeBytes(path, content))
+            qFatal("could not write %s", qPrintable(path));
         return path;
     }
 
@@ -424,8 +425,8 @@ private slots:
     void logsEachFileForEachAddress()
     {
         const QString logPath = m_fixture->dir.filePath(QStringLiteral("EMail.Log"));
-        writeBytes(logPath, "C:\\Fotos\\\xC5lesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00\r\n"
-                            "C:\\Fotos\\Old.jpg - ola@kavimo.test - 01.02.2003 10:00:01\r\n");
+        QVERIFY(writeBytes(logPath, "C:\\Fotos\\\xC5lesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00\r\n"
+                                    "C:\\Fotos\\Old.jpg - ola@kavimo.test - 01.02.2003 10:00:01\r\n"));
         QVERIFY(openWindow(TEMail2::Mode::Send));
         QCOMPARE(items(ui().log).value(0),
                  QStringLiteral("C:\\Fotos\\Ålesund.jpg - ola@kavimo.test - 01.02.2003 10:00:00"));
@@ -514,5 +515,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_TEMail2Send)
+KAVIMO_TEST_MAIN(tst_TEMail2Send)
 #include "tst_TEMail2Send.moc"

@@ -5,7 +5,7 @@
 #include "MailFixture.h"
 #include "MailServers.h"
 #include "ServerRequirement.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "mail/TEMailCfg1.h"
 #include "mail/store/SecretStore.h"
 
@@ -251,5 +251,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_TEMailCfg1)
+KAVIMO_TEST_MAIN(tst_TEMailCfg1)
 #include "tst_TEMailCfg1.moc"

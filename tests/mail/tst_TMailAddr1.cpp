@@ -5,7 +5,7 @@
 #include "FakeFrame.h"
 #include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "common/ProgramPaths.h"
 #include "mail/TMailAddr1.h"
@@ -348,5 +348,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_TMailAddr1)
+KAVIMO_TEST_MAIN(tst_TMailAddr1)
 #include "tst_TMailAddr1.moc"

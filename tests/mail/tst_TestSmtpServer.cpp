@@ -3,8 +3,8 @@
 
 #include "MailServers.h"
 #include "ServerRequirement.h"
+#include "TestMain.h"
 #include "TestSmtpServer.h"
-#include "TestRegistry.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -353,5 +353,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_TestSmtpServer)
+KAVIMO_TEST_MAIN(tst_TestSmtpServer)
 #include "tst_TestSmtpServer.moc"

@@ -1,7 +1,7 @@
 // How the To field is read: its pieces, their count, finding one regardless of letter
 // case, and the addresses one send goes to.
 
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "mail/store/ToAddresses.h"
 
 #include <QTest>
@@ -47,5 +47,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(tst_ToAddresses)
+KAVIMO_TEST_MAIN(tst_ToAddresses)
 #include "tst_ToAddresses.moc"

@@ -2,8 +2,8 @@
 // damage files come with, and a file written and read back.
 
 #include "BookmarkFixtures.h"
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 #include "panel/store/BookmarkFile.h"
 
 #include <QTemporaryDir>
@@ -261,5 +261,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestBookmarkFile)
+KAVIMO_TEST_MAIN(TestBookmarkFile)
 #include "tst_BookmarkFile.moc"

@@ -6,7 +6,7 @@
 #include "FileBytes.h"
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/BrowserControl.h"
 #include "browser/TChildWin1.h"
 #include "database/store/Database.h"
@@ -228,5 +228,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestCapture)
+KAVIMO_TEST_MAIN(TestCapture)
 #include "tst_Capture.moc"

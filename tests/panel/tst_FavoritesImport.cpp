@@ -3,8 +3,8 @@
 // stopped half way, and the round trip through a file.
 
 #include "BookmarkFixtures.h"
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 #include "panel/store/BookmarkFile.h"
 #include "panel/store/FavoritesExport.h"
 #include "panel/store/FavoritesImport.h"
@@ -286,5 +286,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFavoritesImport)
+KAVIMO_TEST_MAIN(TestFavoritesImport)
 #include "tst_FavoritesImport.moc"

@@ -3,9 +3,9 @@
 // favorite of another page.
 
 #include "FakeFrame.h"
+#include "FileBytes.h"
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "common/LineFile.h"
 #include "panel/FavoritesModel.h"
@@ -308,5 +308,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFavoritesPage)
+KAVIMO_TEST_MAIN(TestFavoritesPage)
 #include "tst_FavoritesPage.moc"

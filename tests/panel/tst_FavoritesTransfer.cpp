@@ -4,10 +4,10 @@
 
 #include "BookmarkFixtures.h"
 #include "FakeFrame.h"
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "ScriptedPrompter.h"
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "panel/FavoritesPage.h"
 #include "panel/FavoritesTransfer.h"
@@ -317,7 +317,7 @@ private slots:
 
     void inTheFrame()
     {
-        FrameFixture program(FrameFixture::Engine::Fake);
+        FrameFixture program;
         program.writeOptions({});
         TKavimo1 &frame = program.start();
         program.prompter.fileName = BookmarkFixtures::path(QStringLiteral("crlf-addresses.txt"));
@@ -333,5 +333,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestFavoritesTransfer)
+KAVIMO_TEST_MAIN(TestFavoritesTransfer)
 #include "tst_FavoritesTransfer.moc"

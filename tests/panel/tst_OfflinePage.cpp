@@ -2,7 +2,7 @@
 // joined at once by each page saved from a browser window.
 
 #include "FakeFrame.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "panel/OfflinePage.h"
 #include "panel/store/OfflineStore.h"
 
@@ -71,5 +71,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestOfflinePage)
+KAVIMO_TEST_MAIN(TestOfflinePage)
 #include "tst_OfflinePage.moc"

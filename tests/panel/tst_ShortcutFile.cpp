@@ -1,8 +1,8 @@
 // Internet shortcut files as the program writes them and as Windows leaves them, and the
 // names favorites get.
 
-#include "TestFiles.h"
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 #include "panel/store/ShortcutFile.h"
 
 #include <QDir>
@@ -160,5 +160,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestShortcutFile)
+KAVIMO_TEST_MAIN(TestShortcutFile)
 #include "tst_ShortcutFile.moc"

@@ -4,7 +4,7 @@
 
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
@@ -60,7 +60,7 @@ private slots:
 
     void aFavoriteIsAddedAndOpened()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/slash.html")});
         TKavimo1 &frame = f.start();
         FavoritesPage *favorites = frame.favoritesPage();
@@ -81,7 +81,7 @@ private slots:
 
     void anOfflinePageOpensAndButtonsOpenTheirPages()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         f.writeOptions({page("/a.html")});
         QVERIFY(QDir(f.folder()).mkpath(QStringLiteral("WebPages")));
         QFile saved(f.folder() + QLatin1String("/WebPages/Saved Page.htm"));
@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSidePanel)
+KAVIMO_TEST_MAIN(TestSidePanel)
 #include "tst_SidePanel.moc"

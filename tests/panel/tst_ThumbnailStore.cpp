@@ -3,7 +3,7 @@
 
 #include "DatabaseLock.h"
 #include "FileBytes.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 
 #include "database/store/Database.h"
 #include "panel/store/ThumbnailStore.h"
@@ -199,5 +199,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestThumbnailStore)
+KAVIMO_TEST_MAIN(TestThumbnailStore)
 #include "tst_ThumbnailStore.moc"

@@ -6,7 +6,7 @@
 #include "FakeFrame.h"
 #include "FixedClock.h"
 #include "ScriptedPrompter.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "database/store/Database.h"
@@ -420,5 +420,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestThumbnailsPage)
+KAVIMO_TEST_MAIN(TestThumbnailsPage)
 #include "tst_ThumbnailsPage.moc"

@@ -3,7 +3,7 @@
 // window.
 
 #include "ComponentFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/AddressBox.h"
 #include "browser/OpenPagesModel.h"
 #include "panel/WebPagesPage.h"
@@ -219,5 +219,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestWebPagesPage)
+KAVIMO_TEST_MAIN(TestWebPagesPage)
 #include "tst_WebPagesPage.moc"

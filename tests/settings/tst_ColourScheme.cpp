@@ -2,7 +2,7 @@
 // colours, values that are no colour, the font and bold type, and the thumbnail size.
 
 #include "FrameFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryPage.h"
 #include "browser/AddressBox.h"
 #include "buttons/ButtonBar.h"
@@ -154,7 +154,7 @@ private slots:
     void defaultsFollowTheDesktop()
     {
         DesktopPalette desktop(darkDesktop());
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         const QPalette dark = darkDesktop();
@@ -168,7 +168,7 @@ private slots:
 
     void settingsPaintTheirParts()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         Settings &G = f.settings;
@@ -206,7 +206,7 @@ private slots:
     // The page buttons change with the other toolbar buttons, shown or hidden.
     void pageButtonsRepaintWithTheOthers()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         ButtonBar *bar = frame.buttonBar();
@@ -232,7 +232,7 @@ private slots:
     // The ThumbNails page in the side panel stands on the thumbnail colour, not black.
     void theThumbnailsPageTakesTheThumbnailColour()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         f.settings.ThumbnailColor = 0x406080;
@@ -252,7 +252,7 @@ private slots:
 
     void fontBoldAndThumbnails()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         Settings &G = f.settings;
@@ -286,7 +286,7 @@ private slots:
     // An empty font name falls back, and the fallback is what Options.INI gets.
     void emptyFontName()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         f.settings.FontName = QStringLiteral("   ");
@@ -295,5 +295,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestColourScheme)
+KAVIMO_TEST_MAIN(TestColourScheme)
 #include "tst_ColourScheme.moc"

@@ -3,7 +3,7 @@
 // that turns the start-up showing off.
 
 #include "FrameFixture.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "common/LineFile.h"
 #include "help/HelpDesk.h"
 #include "settings/TQuikTips1.h"
@@ -51,7 +51,7 @@ private slots:
     {
         QFETCH(QString, option);
         QFETCH(bool, shown);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         const QString options = f.folder() + QStringLiteral("/Options.INI");
         QStringList lines = LineFile::read(options);
@@ -73,7 +73,7 @@ private slots:
 
     void quickTipsOverTheMainWindow()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         QVERIFY(LineFile::write(f.folder() + QStringLiteral("/TipHelp.Txt"), {QStringLiteral("First|Second")}));
         TKavimo1 &frame = f.start();
@@ -95,7 +95,7 @@ private slots:
     // Showing it while it shows brings it forward without drawing another tip.
     void showingAgainKeepsTheTip()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         QVERIFY(LineFile::write(f.folder() + QStringLiteral("/TipHelp.Txt"), {QStringLiteral("Old tip")}));
         TKavimo1 &frame = f.start();
@@ -107,7 +107,7 @@ private slots:
 
     void mailWindowTipsInTurn()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         QVERIFY(LineFile::write(f.folder() + QStringLiteral("/StartTip.Txt"), numbered(36, QStringLiteral("tip "))));
         TKavimo1 &frame = f.start();
@@ -125,7 +125,7 @@ private slots:
 
     void missingTipFileShowsNothing()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         frame.action(QStringLiteral("ViewQuickTips1"))->trigger();
@@ -138,7 +138,7 @@ private slots:
     // The box tells what the option is, and turns it off and on again.
     void doNotShowOnStartUp()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         f.settings.ShowTipsAtStart = true;
@@ -157,7 +157,7 @@ private slots:
 
     void shippedTipsShow()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         QVERIFY(f.copyData(QStringLiteral("TipHelp.Txt")));
         TKavimo1 &frame = f.start();
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestQuikTips)
+KAVIMO_TEST_MAIN(TestQuikTips)
 #include "tst_QuikTips.moc"

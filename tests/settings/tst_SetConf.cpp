@@ -2,9 +2,10 @@
 // opens it on its page, OK keeps what it shows and repaints the program at once, and
 // input that is no size is never kept.
 
+#include "FileBytes.h"
 #include "FrameFixture.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "app/HistoryPage.h"
 #include "browser/TChildWin1.h"
 #include "browser/WindowToolbar.h"
@@ -32,12 +33,6 @@
 namespace {
 
 constexpr int LoadTimeout = 20000;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TSetConf1 *settingsOf(TKavimo1 &frame)
 {
@@ -152,7 +147,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, colours);
         QFETCH(bool, modal);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         if (!first.isEmpty()) {
@@ -168,7 +163,7 @@ private slots:
 
     void okKeepsTheOptions()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -221,7 +216,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, typed);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -256,7 +251,7 @@ private slots:
         QFETCH(double, size);
         QFETCH(QString, shown);
         QFETCH(QString, kept);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         f.settings.ThumbnailWidthCm = size;
@@ -285,7 +280,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(double, size);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -297,7 +292,7 @@ private slots:
 
     void pictureIsKeptAtOnce()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         const QString picture = f.folder() + QStringLiteral("/Bmps/Start.Bmp");
@@ -323,7 +318,7 @@ private slots:
 
     void cancelKeepsTheFontChoiceOnly()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetColors1");
@@ -347,7 +342,7 @@ private slots:
 
     void colorsThatCannotBeWritten()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         QVERIFY(QDir(f.folder()).mkdir(QStringLiteral("Colors.Ini")));
@@ -372,7 +367,7 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(QString, help);
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -383,7 +378,7 @@ private slots:
 
     void editMenuActsOnTheWholeField()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -408,7 +403,7 @@ private slots:
     // A start page field opens the page it shows, the one being edited.
     void startPageFieldsOpenTheirPage()
     {
-        FrameFixture f(FrameFixture::Engine::Fake);
+        FrameFixture f;
         f.writeOptions({QStringLiteral("http://a.example/")});
         TKavimo1 &frame = f.start();
         TSetConf1 *dialog = open(frame, "SetOptions1");
@@ -425,5 +420,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSetConf)
+KAVIMO_TEST_MAIN(TestSetConf)
 #include "tst_SetConf.moc"

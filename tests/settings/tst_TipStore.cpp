@@ -3,7 +3,8 @@
 
 #include "settings/store/TipStore.h"
 
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -12,12 +13,6 @@
 #include <QTest>
 
 namespace {
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray numberedLines(int count, const char *prefix)
 {
@@ -169,5 +164,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestTipStore)
+KAVIMO_TEST_MAIN(TestTipStore)
 #include "tst_TipStore.moc"

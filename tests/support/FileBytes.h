@@ -4,16 +4,22 @@
 #include <QFile>
 #include <QString>
 
-// A file's bytes, as a test writes and checks them.
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
+// A file's bytes, as a test writes and checks them, byte for byte as another program
+// would leave them.
+
+// False when the file could not be written whole.
+[[nodiscard]] inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// "<unreadable>" when the file cannot be read, so that it differs from any content.
+// A file that cannot be read gives "<cannot read PATH: REASON>": a comparison with any
+// content fails and shows why, where an empty result would pass for an empty file.
 inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read " + path.toUtf8() + ": " + file.errorString().toUtf8() + '>';
+    return file.readAll();
 }

@@ -11,14 +11,15 @@
 #include <memory>
 
 // The program over a temporary program folder, with a scripted prompter and a fixed
-// clock, built as the program builds itself. The browser windows use the real web
-// engine (off the record) unless a fake is asked for.
+// clock, built as the program builds itself. The browser windows get a fake control
+// that loads nothing, unless the test asks for the real web engine (off the record):
+// only tests that load pages, read their content or run their scripts need it.
 class FrameFixture
 {
 public:
     enum class Engine { Real, Fake };
 
-    explicit FrameFixture(Engine engine = Engine::Real, const QString &programFolder = QString());
+    explicit FrameFixture(Engine engine = Engine::Fake, const QString &programFolder = QString());
     ~FrameFixture();
 
     // Writes Options.INI with these start pages (empty search page, so nothing outside

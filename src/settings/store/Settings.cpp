@@ -96,7 +96,9 @@ std::optional<double> parseReal(const QString &line)
     return value;
 }
 
-// The fixed 23-character form the option file has always used: " 2.50000000000000E+0000".
+// The fixed 23-character form of a number in the option file, " 2.50000000000000E+0000":
+// the form option files written by the Windows program hold, so that those files are
+// read and an unchanged one is written back byte for byte.
 QString formatReal(double value)
 {
     if (!std::isfinite(value) || value == 0.0)
