@@ -78,6 +78,10 @@ public:
     // done at once or once the control has measured them; not at all when the control
     // is gone by then.
     virtual void takePicture(PictureCallback done) { done(picture()); }
+    // Calls done once the page loaded last has been drawn on the screen at least once
+    // (not at all when the control is gone by then). A control that draws as it loads
+    // calls it at once.
+    virtual void whenPainted(std::function<void()> done) { done(); }
     // True when goBack (goForward) has a page to go to; historyChanged() tells when
     // that may have changed.
     virtual bool canGoBack() const = 0;
@@ -109,6 +113,9 @@ signals:
     void documentComplete();
     // A load started or ended (loading: isLoading()).
     void loadingChanged(bool loading);
+    // A load ended, after the signals above: ok when the page arrived, false when it
+    // could not be loaded (the control then shows an error page of its own).
+    void loadFinished(bool ok);
     // How far the current load has come, 0 to 100.
     void loadProgress(int percent);
     // canGoBack() or canGoForward() may have changed.

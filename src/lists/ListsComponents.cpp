@@ -38,7 +38,9 @@ ListsComponents::ListsComponents(KavimoFrame &frame, KavimoContext &context, Wor
     , m_page(new ListsPage(frame, context.settings, context.lists, context.prompter))
     , m_listMain(new TListMain1(frame, context.settings, context.lists, context.prompter, frameWindow))
     , m_findList(new TFindList1(frame, context.settings, *m_listMain->TreeView1, frameWindow))
-    , m_listRun(new TListRun1(frame, context.settings, context.lists, frameWindow))
+    , m_listRun(new TListRun1(frame, context.settings, context.lists,
+                              [&workspace](TChildWin1 *window) { return workspace.addControl(window); },
+                              frameWindow))
     , m_listAuto(new TListAuto1(frame, context.settings, context.lists, context.prompter, frameWindow))
 {
     new ListTransfer(frame, *m_page, context.lists, context.settings, context.prompter, this);

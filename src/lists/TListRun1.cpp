@@ -8,8 +8,10 @@
 #include "ui/ButtonPicture.h"
 #include "ui/ColourScheme.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -35,7 +37,8 @@ void closeBrowserWindow(TChildWin1 *window)
 
 } // namespace
 
-TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, QWidget *parent)
+TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, OneWindowRun::ControlMaker addControl,
+                     QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
     , CMBLIST(new ListChoiceBox(lists))
     , CMBINTV(new QComboBox)
@@ -43,6 +46,11 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, Q
     , Label2(new QLabel(QStringLiteral(" - Running List - ")))
     , CHKNEWIN(new QCheckBox(QStringLiteral("Use New Window for New Page")))
     , CHKCONTRUN(new QCheckBox(QStringLiteral("Repeat when Finished")))
+    , CHKHISTORY(new QCheckBox(QStringLiteral("Keep the run's pages out of the History")))
+    , StateLabel(new QLabel)
+    , PrevBtn(new QPushButton(QStringLiteral("Previous")))
+    , PauseBtn(new QPushButton(QStringLiteral("Pause")))
+    , NextBtn(new QPushButton(QStringLiteral("Next")))
     , OKBtn1(new QPushButton(QStringLiteral("Run")))
     , CancelBtn(new QPushButton(QStringLiteral("Close")))
     , HelpBtn(new QPushButton(QStringLiteral("Help")))
@@ -50,6 +58,9 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, Q
     , m_frame(frame)
     , m_settings(settings)
     , m_lists(lists)
+    , m_oneWindow(new OneWindowRun(frame, std::move(addControl), this))
+    , m_quiet(new QTimer(this))
+    , m_stateTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("TListRun1"));
     setWindowTitle(QStringLiteral("Run Web Page List"));
@@ -65,6 +76,22 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, Q
     CHKNEWIN->setChecked(true);
     CHKCONTRUN->setObjectName(QStringLiteral("CHKCONTRUN"));
     CHKCONTRUN->setToolTip(QStringLiteral("Repeat the List when end of list is reached"));
+    CHKHISTORY->setObjectName(QStringLiteral("CHKHISTORY"));
+    CHKHISTORY->setToolTip(QStringLiteral("A run that repeats all day would fill the History with its pages"));
+    CHKHISTORY->setChecked(m_settings.boolOption(QLatin1String(KeepOutOfHistoryKey), true));
+    connect(CHKHISTORY, &QCheckBox::toggled, this, [this](bool keepOut) {
+        m_settings.setOption(QLatin1String(KeepOutOfHistoryKey), keepOut);
+        m_oneWindow->setKeepsHistory(!keepOut);
+    });
+    StateLabel->setObjectName(QStringLiteral("StateLabel"));
+    StateLabel->setWordWrap(true);
+    StateLabel->setMinimumHeight(StateLabel->fontMetrics().lineSpacing() * 2);
+    PrevBtn->setObjectName(QStringLiteral("PrevBtn"));
+    PrevBtn->setToolTip(QStringLiteral("Show the page before this one now (Left key in the run's window)"));
+    PauseBtn->setObjectName(QStringLiteral("PauseBtn"));
+    PauseBtn->setToolTip(QStringLiteral("Keep this page shown, or go on (Space in the run's window)"));
+    NextBtn->setObjectName(QStringLiteral("NextBtn"));
+    NextBtn->setToolTip(QStringLiteral("Show the next page now (Right key in the run's window)"));
     Label2->setObjectName(QStringLiteral("Label2"));
     OKBtn1->setObjectName(QStringLiteral("OKBtn1"));
     OKBtn1->setToolTip(QStringLiteral("Run Web Page List"));
@@ -82,11 +109,18 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, Q
     layout->addWidget(CMBINTV, 2, 1);
     layout->addWidget(CHKNEWIN, 3, 0, 1, 2);
     layout->addWidget(CHKCONTRUN, 4, 0, 1, 2);
+    layout->addWidget(CHKHISTORY, 5, 0, 1, 2);
+    auto *steps = new QHBoxLayout;
+    steps->addWidget(PrevBtn);
+    steps->addWidget(PauseBtn);
+    steps->addWidget(NextBtn);
+    layout->addLayout(steps, 6, 0, 1, 2);
+    layout->addWidget(StateLabel, 7, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(OKBtn1);
     buttons->addWidget(CancelBtn);
     buttons->addWidget(HelpBtn);
-    layout->addLayout(buttons, 5, 0, 1, 2);
+    layout->addLayout(buttons, 8, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     setFixedSize(QSize(341, 201).expandedTo(sizeHint()));
 
@@ -95,7 +129,19 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, Q
     connect(CancelBtn, &QPushButton::clicked, this, &TListRun1::hide);
     connect(HelpBtn, &QPushButton::clicked, this, &TListRun1::HelpBtn1Click);
 
+    connect(PrevBtn, &QPushButton::clicked, this, &TListRun1::previous);
+    connect(PauseBtn, &QPushButton::clicked, this, &TListRun1::togglePause);
+    connect(NextBtn, &QPushButton::clicked, this, &TListRun1::next);
+    connect(m_oneWindow, &OneWindowRun::shown, this, &TListRun1::pageShown);
+    connect(m_oneWindow, &OneWindowRun::failed, this, &TListRun1::pageFailed);
+    m_oneWindow->setKeepsHistory(!CHKHISTORY->isChecked());
+    m_quiet->setSingleShot(true);
+    connect(m_quiet, &QTimer::timeout, this, &TListRun1::resume);
+    m_stateTimer->setInterval(500);
+    connect(m_stateTimer, &QTimer::timeout, this, &TListRun1::showState);
+
     Label2->hide();
+    showState();
     m_running = false;
     CMBINTV->setCurrentIndex(0);
     Timer1->setInterval(1000);
@@ -181,6 +227,15 @@ void TListRun1::startRun()
     m_running = true;
     Label2->show();
     m_pageWindows.clear();
+    m_paused = false;
+    m_failuresInARow = 0;
+    m_failure.clear();
+    m_oneWindow->end();
+    m_oneWindow->setLoadTimeout(
+        qMax(1, m_settings.intOption(QLatin1String(LoadTimeoutKey), OneWindowRun::DefaultLoadTimeoutMs / 1000)) * 1000);
+    qApp->installEventFilter(this);
+    m_stateTimer->start();
+    showState();
     // The timer keeps its interval and phase: the first page comes at its next tick.
 }
 
@@ -193,6 +248,12 @@ void TListRun1::stopRun()
     RunPosition = 0;
     Timer1->setInterval(RunIntervals[0] * 1000);
     CMBINTV->setCurrentIndex(0);
+    m_oneWindow->end();
+    m_paused = false;
+    m_quiet->stop();
+    m_stateTimer->stop();
+    qApp->removeEventFilter(this);
+    showState();
 }
 
 void TListRun1::HelpBtn1Click()
@@ -200,10 +261,32 @@ void TListRun1::HelpBtn1Click()
     m_frame.ShowHelpPage(QStringLiteral("running_a_web_site_list.htm"));
 }
 
+int TListRun1::secondsFor(int) const
+{
+    const int entry = CMBINTV->currentIndex();
+    return RunIntervals[entry >= 0 ? entry : 0];
+}
+
+void TListRun1::restartTimer(int ms)
+{
+    Timer1->setInterval(ms);
+    // A timer stopped (by a test that ticks for it) stays stopped.
+    if (Timer1->isActive())
+        Timer1->start();
+}
+
 void TListRun1::Timer1Timer()
 {
-    if (!m_running)
+    if (!m_running || m_paused)
         return;
+    // A page on its way gets its whole time once it is shown.
+    if (!CHKNEWIN->isChecked() && m_oneWindow->isLoading())
+        return;
+    advance();
+}
+
+void TListRun1::advance()
+{
     // A run whose list was deleted has nothing left to show.
     if (!m_runList.isNull() && m_lists.findList(m_runList) < 0) {
         stopRun();
@@ -213,13 +296,106 @@ void TListRun1::Timer1Timer()
     if (RunPosition < pages.size()) {
         showPage(pages.at(RunPosition));
         ++RunPosition;
-        if (CMBINTV->currentIndex() >= 0)
-            Timer1->setInterval(RunIntervals[CMBINTV->currentIndex()] * 1000);
+        // In one window the time counts from the page's appearance.
+        if (CHKNEWIN->isChecked())
+            Timer1->setInterval(secondsFor(RunPosition - 1) * 1000);
     } else if (CHKCONTRUN->isChecked()) {
         RunPosition = 0; // the first page follows at the next tick
     } else {
         stopRun();
     }
+    showState();
+}
+
+void TListRun1::next()
+{
+    if (!m_running)
+        return;
+    m_oneWindow->cancel();
+    // At the end of the list a page is asked for, not the tick between passes.
+    if (RunPosition >= runPages().size())
+        RunPosition = 0;
+    if (m_paused)
+        resume();
+    advance();
+}
+
+void TListRun1::previous()
+{
+    if (!m_running)
+        return;
+    const int count = int(runPages().size());
+    if (count == 0)
+        return;
+    m_oneWindow->cancel();
+    const int shown = CHKNEWIN->isChecked() ? RunPosition - 1 : m_oneWindow->shownPosition();
+    RunPosition = shown <= 0 ? count - 1 : shown - 1;
+    if (m_paused)
+        resume();
+    advance();
+}
+
+void TListRun1::togglePause()
+{
+    if (!m_running)
+        return;
+    if (m_paused) {
+        resume();
+        return;
+    }
+    m_paused = true;
+    m_quiet->stop();
+    showState();
+}
+
+void TListRun1::pauseForInput()
+{
+    if (!m_running)
+        return;
+    m_paused = true;
+    m_quiet->start(qMax(1, m_settings.intOption(QLatin1String(QuietTimeKey), DefaultQuietSeconds)) * 1000);
+    showState();
+}
+
+void TListRun1::resume()
+{
+    m_quiet->stop();
+    if (!m_paused)
+        return;
+    m_paused = false;
+    // The page shown gets its time again from now: someone was just reading it.
+    const int shown = CHKNEWIN->isChecked() ? RunPosition - 1 : m_oneWindow->shownPosition();
+    restartTimer(secondsFor(qMax(0, shown)) * 1000);
+    showState();
+}
+
+bool TListRun1::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::Wheel)
+        return QDialog::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    TChildWin1 *window = m_oneWindow->window();
+    if (!m_running || !widget || !window || !(widget == window || window->isAncestorOf(widget)))
+        return QDialog::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Right:
+            next();
+            return true;
+        case Qt::Key_Left:
+            previous();
+            return true;
+        case Qt::Key_Space:
+            togglePause();
+            return true;
+        default:
+            break;
+        }
+    }
+    // Someone reads or clicks: the page stays until they leave it alone.
+    pauseForInput();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TListRun1::showPage(const QString &address)
@@ -227,8 +403,7 @@ void TListRun1::showPage(const QString &address)
     if (address.trimmed().isEmpty())
         return; // a blank line of the list shows nothing; its tick passes
     if (!CHKNEWIN->isChecked()) {
-        CloseListRunWindow();
-        m_frame.OpenWebPage(address, OpenHow::ListRun);
+        m_oneWindow->load(RunPosition, address, CMBLIST->currentText());
         return;
     }
     // A window per page, but once round the list is enough: from the second pass on, the
@@ -237,5 +412,56 @@ void TListRun1::showPage(const QString &address)
         m_pageWindows.resize(RunPosition + 1);
     if (TChildWin1 *previous = m_pageWindows.at(RunPosition))
         closeBrowserWindow(previous);
-    m_pageWindows[RunPosition] = m_frame.OpenWebPage(address, OpenHow::ListRun);
+    TChildWin1 *window = m_frame.OpenWebPage(address, OpenHow::ListRun);
+    if (window)
+        window->setKeepsHistory(!CHKHISTORY->isChecked());
+    m_pageWindows[RunPosition] = window;
+}
+
+void TListRun1::pageShown(int position)
+{
+    m_failuresInARow = 0;
+    m_failure.clear();
+    restartTimer(secondsFor(position) * 1000);
+    showState();
+}
+
+void TListRun1::pageFailed(int position, const QString &address, const QString &reason)
+{
+    m_failure = QStringLiteral("Page %1 was skipped: %2 (%3)").arg(position + 1).arg(address, reason);
+    if (TChildWin1 *window = m_oneWindow->window())
+        emit window->statusTextChanged(m_failure);
+    showState();
+    // Skipped at once, the page before staying; it is tried again next pass. When every
+    // page failed in a row, the next try waits for the timer.
+    if (++m_failuresInARow < runPages().size())
+        advance();
+}
+
+QString TListRun1::stateText() const
+{
+    if (!m_running)
+        return QString();
+    const int count = int(runPages().size());
+    const int shown = CHKNEWIN->isChecked() ? RunPosition - 1 : m_oneWindow->shownPosition();
+    QString text = shown >= 0 ? QStringLiteral("Page %1 of %2").arg(shown + 1).arg(count)
+                              : QStringLiteral("%1 pages").arg(count);
+    if (m_paused)
+        text += m_quiet->isActive() ? QStringLiteral(", paused while the page is used") : QStringLiteral(", paused");
+    else if (m_oneWindow->isLoading())
+        text += QStringLiteral(", loading the next page");
+    else if (Timer1->isActive())
+        text += QStringLiteral(", %1 s left").arg((Timer1->remainingTime() + 999) / 1000);
+    if (!m_failure.isEmpty())
+        text += QLatin1Char('\n') + m_failure;
+    return text;
+}
+
+void TListRun1::showState()
+{
+    StateLabel->setText(stateText());
+    PrevBtn->setEnabled(m_running);
+    NextBtn->setEnabled(m_running);
+    PauseBtn->setEnabled(m_running);
+    PauseBtn->setText(m_paused ? QStringLiteral("Go On") : QStringLiteral("Pause"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/OneWindowRun.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -17,9 +19,12 @@ class QTimer;
 class TChildWin1;
 class Settings;
 
-// Runs a web page list: shows its pages one after another, a chosen time apart, in one
-// browser window that each page replaces or in a window per page, once or again and
-// again. The dialog only starts and stops the run; closing it leaves the run going.
+// Runs a web page list: shows its pages one after another, each for its time from the
+// moment it appears, in one browser window (where a page comes up only once loaded, and
+// a page that fails is skipped) or in a window per page, once or again and again. Next,
+// Previous and Pause act at once, from the dialog or by key in the run's window; using
+// the page pauses the run until a quiet time has passed. Closing the dialog leaves the
+// run going.
 class TListRun1 : public QDialog
 {
     Q_OBJECT
@@ -28,7 +33,14 @@ public:
     // The seconds between pages for each entry of the interval box.
     static constexpr std::array<int, 14> RunIntervals{3, 5, 10, 15, 25, 30, 45, 60, 90, 120, 180, 300, 600, 900};
 
-    TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, QWidget *parent = nullptr);
+    // Options of Kavimo.ini.
+    static constexpr const char *QuietTimeKey = "ListRunQuietSeconds";
+    static constexpr const char *LoadTimeoutKey = "ListRunTimeoutSeconds";
+    static constexpr const char *KeepOutOfHistoryKey = "ListRunKeepsOutOfHistory";
+    static constexpr int DefaultQuietSeconds = 30;
+
+    TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, OneWindowRun::ControlMaker addControl,
+              QWidget *parent = nullptr);
 
     // Chooses the list of CMBLIST's selected entry as the list to run.
     void CMBLISTChange();
@@ -41,6 +53,21 @@ public:
     bool isRunning() const { return m_running; }
     // Closes the first browser window opened for a list run.
     void CloseListRunWindow();
+
+    // The seconds the page of position is shown for.
+    int secondsFor(int position) const;
+    // Shows the next page (Previous: the one before the shown page) now.
+    void next();
+    void previous();
+    // Pauses the run, or lets a paused run go on.
+    void togglePause();
+    // The user used the run's page: the run waits until a quiet time has passed.
+    void pauseForInput();
+    bool isPaused() const { return m_paused; }
+    // The one-window run's window and its two controls.
+    OneWindowRun &oneWindow() { return *m_oneWindow; }
+    // What the dialog tells of the run: the page shown, the time it has left, a failure.
+    QString stateText() const;
 
     // Starts a run, or stops the one that goes on.
     void OKBtn1Click();
@@ -57,6 +84,11 @@ public:
     QLabel *Label2;
     QCheckBox *CHKNEWIN;
     QCheckBox *CHKCONTRUN;
+    QCheckBox *CHKHISTORY;
+    QLabel *StateLabel;
+    QPushButton *PrevBtn;
+    QPushButton *PauseBtn;
+    QPushButton *NextBtn;
     QPushButton *OKBtn1;
     QPushButton *CancelBtn;
     QPushButton *HelpBtn;
@@ -65,12 +97,19 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
     void startRun();
     void stopRun();
+    void advance();
     void showPage(const QString &address);
+    void pageShown(int position);
+    void pageFailed(int position, const QString &address, const QString &reason);
+    void restartTimer(int ms);
+    void resume();
+    void showState();
 
     KavimoFrame &m_frame;
     Settings &m_settings;
@@ -81,4 +120,13 @@ private:
     // With a window per page: the window that showed each position of the list in this
     // run, replaced when the run comes round to that position again.
     QList<QPointer<TChildWin1>> m_pageWindows;
+    OneWindowRun *m_oneWindow;
+    // Ends a pause for input once the page has been left alone for the quiet time.
+    QTimer *m_quiet;
+    // Keeps the dialog's page number and time left up to date during a run.
+    QTimer *m_stateTimer;
+    bool m_paused = false;
+    // Failures since a page was last shown: when every page failed, the run waits.
+    int m_failuresInARow = 0;
+    QString m_failure;
 };
