@@ -113,9 +113,10 @@ signals:
     void documentComplete();
     // A load started or ended (loading: isLoading()).
     void loadingChanged(bool loading);
-    // A load ended, after the signals above: ok when the page arrived, false when it
-    // could not be loaded (the control then shows an error page of its own).
-    void loadFinished(bool ok);
+    // A load ended: ok when the page arrived; otherwise it could not be loaded, error
+    // says why, and the control shows an error page of its own. A load stopped, or
+    // given up for another, does not end this way.
+    void loadFinished(bool ok, const QString &error);
     // How far the current load has come, 0 to 100.
     void loadProgress(int percent);
     // canGoBack() or canGoForward() may have changed.

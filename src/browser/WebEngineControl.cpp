@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -125,7 +126,14 @@ void WebEngineControl::startPage(QWebEngineProfile *profile)
         // A page that failed to load shows the engine's error page; it is not a visit.
         if (ok)
             emit documentComplete();
-        emit loadFinished(ok);
+    });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // Chromium's code for a load given up for another one.
+        constexpr int Aborted = -3;
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            emit loadFinished(true, QString());
+        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != Aborted)
+            emit loadFinished(false, info.errorString());
     });
     for (const auto step : {QWebEnginePage::Back, QWebEnginePage::Forward})
         connect(page->action(step), &QAction::changed, this, &BrowserControl::historyChanged);

@@ -103,13 +103,13 @@ void OneWindowRun::cancel()
         m_spare->exec(BrowserControl::Command::Stop);
 }
 
-void OneWindowRun::finished(bool ok)
+void OneWindowRun::finished(bool ok, const QString &error)
 {
     // Only the control beneath loads for the run; the shown one reports its own page.
     if (sender() != m_spare.data() || m_pending < 0)
         return;
     if (!ok) {
-        fail(QStringLiteral("it could not be loaded"));
+        fail(error.isEmpty() ? QStringLiteral("it could not be loaded") : error);
         return;
     }
     const quint64 load = m_loads;

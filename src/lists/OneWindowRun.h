@@ -59,7 +59,7 @@ signals:
 
 private:
     void openWindow(const QString &listName, const QString &address);
-    void finished(bool ok);
+    void finished(bool ok, const QString &error);
     void raise(quint64 load);
     void fail(const QString &reason);
     // A quiet page that tells what the window waits for.

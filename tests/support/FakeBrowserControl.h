@@ -101,7 +101,7 @@ public:
         emit titleChanged();
         emit navigateComplete();
         emit documentComplete();
-        emit loadFinished(true);
+        emit loadFinished(true, QString());
     }
 
     // The address of the last navigate() asked of it, or an empty string.
@@ -126,6 +126,6 @@ public:
         loading = false;
         emit loadingChanged(false);
         emit navigateComplete();
-        emit loadFinished(false);
+        emit loadFinished(false, QStringLiteral("refused"));
     }
 };
