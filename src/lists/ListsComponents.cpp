@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +50,9 @@ ListsComponents::ListsComponents(KavimoFrame &frame, KavimoContext &context, Wor
     openWith(frame, "AutoCollect1", m_listAuto);
     connect(m_listMain, &TListMain1::findRequested, m_findList, [this] { bringForward(m_findList); });
     connect(&workspace, &Workspace::pageCompleted, m_listAuto, &TListAuto1::pageCompleted);
+    // A wall screen's run comes back by itself once the program is up: nobody may be
+    // there to start it.
+    QTimer::singleShot(0, m_listRun, &TListRun1::resumeSavedRun);
     // Lists saved in the maintenance dialog are handed over when the program closes
     // with the dialog still open, before the frame writes what it keeps.
     frameWindow->installEventFilter(this);

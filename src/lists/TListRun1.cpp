@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QHBoxLayout>
@@ -47,6 +50,7 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, O
     , CHKNEWIN(new QCheckBox(QStringLiteral("Use New Window for New Page")))
     , CHKCONTRUN(new QCheckBox(QStringLiteral("Repeat when Finished")))
     , CHKHISTORY(new QCheckBox(QStringLiteral("Keep the run's pages out of the History")))
+    , CHKRESUME(new QCheckBox(QStringLiteral("Resume this run when Kavimo starts")))
     , StateLabel(new QLabel)
     , PrevBtn(new QPushButton(QStringLiteral("Previous")))
     , PauseBtn(new QPushButton(QStringLiteral("Pause")))
@@ -83,6 +87,16 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, O
         m_settings.setOption(QLatin1String(KeepOutOfHistoryKey), keepOut);
         m_oneWindow->setKeepsHistory(!keepOut);
     });
+    CHKRESUME->setObjectName(QStringLiteral("CHKRESUME"));
+    CHKRESUME->setToolTip(QStringLiteral("After a power cut or a restart the run goes on from the page it had reached"));
+    CHKRESUME->setChecked(m_settings.boolOption(QLatin1String(ResumeKey), false));
+    connect(CHKRESUME, &QCheckBox::toggled, this, [this](bool resume) {
+        m_settings.setOption(QLatin1String(ResumeKey), resume);
+        // The options are written when the program ends; a run on a wall may never see
+        // that end, so its own file says it too.
+        if (m_running)
+            saveState(CHKNEWIN->isChecked() ? qMax(0, RunPosition - 1) : qMax(0, m_oneWindow->shownPosition()));
+    });
     StateLabel->setObjectName(QStringLiteral("StateLabel"));
     StateLabel->setWordWrap(true);
     StateLabel->setMinimumHeight(StateLabel->fontMetrics().lineSpacing() * 2);
@@ -110,17 +124,18 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, O
     layout->addWidget(CHKNEWIN, 3, 0, 1, 2);
     layout->addWidget(CHKCONTRUN, 4, 0, 1, 2);
     layout->addWidget(CHKHISTORY, 5, 0, 1, 2);
+    layout->addWidget(CHKRESUME, 6, 0, 1, 2);
     auto *steps = new QHBoxLayout;
     steps->addWidget(PrevBtn);
     steps->addWidget(PauseBtn);
     steps->addWidget(NextBtn);
-    layout->addLayout(steps, 6, 0, 1, 2);
-    layout->addWidget(StateLabel, 7, 0, 1, 2);
+    layout->addLayout(steps, 7, 0, 1, 2);
+    layout->addWidget(StateLabel, 8, 0, 1, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(OKBtn1);
     buttons->addWidget(CancelBtn);
     buttons->addWidget(HelpBtn);
-    layout->addLayout(buttons, 8, 0, 1, 2);
+    layout->addLayout(buttons, 9, 0, 1, 2);
     layout->setColumnStretch(0, 1);
     setFixedSize(QSize(341, 201).expandedTo(sizeHint()));
 
@@ -253,6 +268,7 @@ void TListRun1::stopRun()
     m_quiet->stop();
     m_stateTimer->stop();
     qApp->removeEventFilter(this);
+    QFile::remove(statePath());
     showState();
 }
 
@@ -412,6 +428,7 @@ void TListRun1::showPage(const QString &address)
         m_pageWindows.resize(RunPosition + 1);
     if (TChildWin1 *previous = m_pageWindows.at(RunPosition))
         closeBrowserWindow(previous);
+    saveState(RunPosition);
     TChildWin1 *window = m_frame.OpenWebPage(address, OpenHow::ListRun);
     if (window)
         window->setKeepsHistory(!CHKHISTORY->isChecked());
@@ -420,6 +437,7 @@ void TListRun1::showPage(const QString &address)
 
 void TListRun1::pageShown(int position)
 {
+    saveState(position);
     m_failuresInARow = 0;
     m_failure.clear();
     restartTimer(secondsFor(position) * 1000);
@@ -464,4 +482,57 @@ void TListRun1::showState()
     NextBtn->setEnabled(m_running);
     PauseBtn->setEnabled(m_running);
     PauseBtn->setText(m_paused ? QStringLiteral("Go On") : QStringLiteral("Pause"));
+}
+
+QString TListRun1::statePath() const
+{
+    return m_settings.ProgramFolder + QLatin1Char('/') + QLatin1String(StateFile);
+}
+
+void TListRun1::saveState(int position)
+{
+    // Written whole or not at all: the program may be killed at any moment on a wall.
+    QSaveFile file(statePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QString text = QStringLiteral("List=%1\nPosition=%2\nNewWindow=%3\nRepeat=%4\nInterval=%5\nResume=%6\n")
+                             .arg(m_runList)
+                             .arg(position)
+                             .arg(int(CHKNEWIN->isChecked()))
+                             .arg(int(CHKCONTRUN->isChecked()))
+                             .arg(CMBINTV->currentIndex())
+                             .arg(int(CHKRESUME->isChecked()));
+    file.write(text.toUtf8());
+    file.commit();
+}
+
+bool TListRun1::resumeSavedRun()
+{
+    if (m_running)
+        return false;
+    QFile file(statePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QHash<QString, QString> state;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            state.insert(line.left(equals), line.mid(equals + 1));
+    }
+    if (state.value(QStringLiteral("Resume")) != QLatin1String("1"))
+        return false;
+    const QString list = state.value(QStringLiteral("List"));
+    if (list.isEmpty() || m_lists.findList(list) < 0 || !CMBLIST->chooseList(list))
+        return false;
+    LoadRunList(list);
+    CHKNEWIN->setChecked(state.value(QStringLiteral("NewWindow")) == QLatin1String("1"));
+    CHKCONTRUN->setChecked(state.value(QStringLiteral("Repeat")) == QLatin1String("1"));
+    const int interval = state.value(QStringLiteral("Interval")).toInt();
+    CMBINTV->setCurrentIndex(interval >= 0 && interval < CMBINTV->count() ? interval : 0);
+    startRun();
+    const int position = state.value(QStringLiteral("Position")).toInt();
+    RunPosition = position >= 0 && position < runPages().size() ? position : 0;
+    // Nobody is there to start it: the page it had reached comes at once.
+    advance();
+    return true;
 }

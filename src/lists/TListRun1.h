@@ -37,7 +37,10 @@ public:
     static constexpr const char *QuietTimeKey = "ListRunQuietSeconds";
     static constexpr const char *LoadTimeoutKey = "ListRunTimeoutSeconds";
     static constexpr const char *KeepOutOfHistoryKey = "ListRunKeepsOutOfHistory";
+    static constexpr const char *ResumeKey = "ListRunResume";
     static constexpr int DefaultQuietSeconds = 30;
+    // The file beside the program's options where a run keeps how far it has come.
+    static constexpr const char *StateFile = "ListRunState.ini";
 
     TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, OneWindowRun::ControlMaker addControl,
               QWidget *parent = nullptr);
@@ -69,6 +72,10 @@ public:
     // What the dialog tells of the run: the page shown, the time it has left, a failure.
     QString stateText() const;
 
+    // Starts the run that was going on when the program last ended, from the page it
+    // had reached, when the option asks for it; false when there is none to resume.
+    bool resumeSavedRun();
+
     // Starts a run, or stops the one that goes on.
     void OKBtn1Click();
     void HelpBtn1Click();
@@ -85,6 +92,7 @@ public:
     QCheckBox *CHKNEWIN;
     QCheckBox *CHKCONTRUN;
     QCheckBox *CHKHISTORY;
+    QCheckBox *CHKRESUME;
     QLabel *StateLabel;
     QPushButton *PrevBtn;
     QPushButton *PauseBtn;
@@ -110,6 +118,10 @@ private:
     void restartTimer(int ms);
     void resume();
     void showState();
+    // Writes down the run and the page it has reached, for a restart; a stopped run
+    // leaves nothing.
+    void saveState(int position);
+    QString statePath() const;
 
     KavimoFrame &m_frame;
     Settings &m_settings;

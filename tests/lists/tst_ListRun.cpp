@@ -67,6 +67,12 @@ class TestListRun : public QObject
             frame.windows = [this] { return workspace->browserWindows(); };
             workspace->resize(900, 700);
             workspace->show();
+            makeRun();
+        }
+
+        // The run dialog, as the program makes it when it starts.
+        void makeRun()
+        {
             run = std::make_unique<TListRun1>(
                 frame, settings, *store, [this](TChildWin1 *window) { return workspace->addControl(window); },
                 workspace.get());
@@ -398,6 +404,50 @@ private slots:
         QCOMPARE(s.tick(), QStringLiteral("-"));
         QTRY_VERIFY_WITH_TIMEOUT(!s.run->isPaused(), 3000);
         QCOMPARE(s.tick(), QStringLiteral("http://b.example/"));
+    }
+
+    void resumeAfterARestart_data()
+    {
+        QTest::addColumn<bool>("resume");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("newWindow");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("from the page it reached") << true << false << false << "http://b.example/";
+        QTest::newRow("a window per page") << true << false << true << "http://b.example/";
+        QTest::newRow("not asked for") << false << false << false << "-";
+        QTest::newRow("a stopped run stays stopped") << true << true << false << "-";
+    }
+
+    // A run that was going on when the program ended, killed or not, goes on by itself
+    // when it starts again, in the same mode and from the page it had reached.
+    void resumeAfterARestart()
+    {
+        QFETCH(bool, resume);
+        QFETCH(bool, stopped);
+        QFETCH(bool, newWindow);
+        QFETCH(QString, expected);
+        Setup s;
+        s.run->CHKRESUME->setChecked(resume);
+        s.start(QStringLiteral("Three"), newWindow, true);
+        s.run->CMBINTV->setCurrentIndex(2);
+        s.tick();
+        s.tick();
+        if (stopped)
+            s.run->OKBtn1->click();
+        // Gone without a stop: the program was killed.
+        s.run.reset();
+        s.makeRun();
+        QCOMPARE(s.run->CHKRESUME->isChecked(), resume);
+        const qsizetype before = s.frame.opened.size();
+        QCOMPARE(s.run->resumeSavedRun(), expected != QLatin1String("-"));
+        QCOMPARE(s.loaded(before), expected);
+        QCOMPARE(s.running(), expected != QLatin1String("-"));
+        if (s.running()) {
+            QCOMPARE(s.run->CHKNEWIN->isChecked(), newWindow);
+            QVERIFY(s.run->CHKCONTRUN->isChecked());
+            QCOMPARE(s.run->CMBINTV->currentIndex(), 2);
+            QCOMPARE(s.tick(), QStringLiteral("http://c.example/"));
+        }
     }
 
     void historyOption_data()
