@@ -182,6 +182,17 @@ BrowserControl *TChildWin1::raiseControl(BrowserControl *control)
     return before;
 }
 
+void TChildWin1::restorePageArea()
+{
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    if (box->indexOf(m_controls) >= 0)
+        return;
+    // Beneath the bars that follow the page (permissions above, find below).
+    const int findBar = m_findBar ? box->indexOf(m_findBar) : -1;
+    box->insertWidget(findBar >= 0 ? findBar : box->count(), m_controls, 1);
+    m_controls->show();
+}
+
 QToolButton *TChildWin1::button(const QString &name) const
 {
     return m_toolbar->findChild<QToolButton *>(name);

@@ -60,6 +60,10 @@ public:
     // the window's caption, tile and tab follow its page from now on. The control it
     // replaces stays beneath and is returned.
     BrowserControl *raiseControl(BrowserControl *control);
+    // The area that holds the browser controls, to be shown elsewhere for a while
+    // (full screen); restorePageArea puts it back.
+    QWidget *pageArea() const { return m_controls; }
+    void restorePageArea();
     // Off: the pages the window completes are not visits for the history.
     void setKeepsHistory(bool keeps) { m_keepsHistory = keeps; }
     QSize sizeHint() const override { return QSize(780, 450); }

@@ -3,6 +3,7 @@
 #include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "browser/TChildWin1.h"
+#include "lists/FullScreenRun.h"
 #include "lists/ListChoiceBox.h"
 #include "lists/store/ListStore.h"
 #include "ui/ButtonPicture.h"
@@ -51,6 +52,7 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, O
     , CHKCONTRUN(new QCheckBox(QStringLiteral("Repeat when Finished")))
     , CHKHISTORY(new QCheckBox(QStringLiteral("Keep the run's pages out of the History")))
     , CHKRESUME(new QCheckBox(QStringLiteral("Resume this run when Kavimo starts")))
+    , CHKFULL(new QCheckBox(QStringLiteral("Full screen")))
     , StateLabel(new QLabel)
     , PrevBtn(new QPushButton(QStringLiteral("Previous")))
     , PauseBtn(new QPushButton(QStringLiteral("Pause")))
@@ -95,7 +97,14 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, O
         // The options are written when the program ends; a run on a wall may never see
         // that end, so its own file says it too.
         if (m_running)
-            saveState(CHKNEWIN->isChecked() ? qMax(0, RunPosition - 1) : qMax(0, m_oneWindow->shownPosition()));
+            saveState(reachedPosition());
+    });
+    CHKFULL->setObjectName(QStringLiteral("CHKFULL"));
+    CHKFULL->setToolTip(QStringLiteral("Show the pages of a run in one window alone on the screen (F11; Esc leaves)"));
+    connect(CHKFULL, &QCheckBox::toggled, this, [this] {
+        followFullScreen();
+        if (m_running)
+            saveState(reachedPosition());
     });
     StateLabel->setObjectName(QStringLiteral("StateLabel"));
     StateLabel->setWordWrap(true);
@@ -124,7 +133,10 @@ TListRun1::TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, O
     layout->addWidget(CHKNEWIN, 3, 0, 1, 2);
     layout->addWidget(CHKCONTRUN, 4, 0, 1, 2);
     layout->addWidget(CHKHISTORY, 5, 0, 1, 2);
-    layout->addWidget(CHKRESUME, 6, 0, 1, 2);
+    auto *options = new QHBoxLayout;
+    options->addWidget(CHKRESUME, 1);
+    options->addWidget(CHKFULL);
+    layout->addLayout(options, 6, 0, 1, 2);
     auto *steps = new QHBoxLayout;
     steps->addWidget(PrevBtn);
     steps->addWidget(PauseBtn);
@@ -263,6 +275,7 @@ void TListRun1::stopRun()
     RunPosition = 0;
     Timer1->setInterval(RunIntervals[0] * 1000);
     CMBINTV->setCurrentIndex(0);
+    delete m_fullScreen;
     m_oneWindow->end();
     m_paused = false;
     m_quiet->stop();
@@ -388,12 +401,20 @@ void TListRun1::resume()
 bool TListRun1::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::Wheel)
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::Wheel
+        && type != QEvent::MouseMove)
         return QDialog::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     TChildWin1 *window = m_oneWindow->window();
-    if (!m_running || !widget || !window || !(widget == window || window->isAncestorOf(widget)))
+    const auto inside = [widget](QWidget *area) { return area && (widget == area || area->isAncestorOf(widget)); };
+    if (!m_running || !widget || !(inside(window) || inside(m_fullScreen)))
         return QDialog::eventFilter(watched, event);
+    if (type == QEvent::MouseMove) {
+        // Moving the pointer only shows it.
+        if (m_fullScreen)
+            m_fullScreen->pointerMoved();
+        return QDialog::eventFilter(watched, event);
+    }
     if (type == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Right:
@@ -405,6 +426,15 @@ bool TListRun1::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Space:
             togglePause();
             return true;
+        case Qt::Key_F11:
+            CHKFULL->toggle();
+            return true;
+        case Qt::Key_Escape:
+            if (m_fullScreen) {
+                CHKFULL->setChecked(false);
+                return true;
+            }
+            break;
         default:
             break;
         }
@@ -412,6 +442,22 @@ bool TListRun1::eventFilter(QObject *watched, QEvent *event)
     // Someone reads or clicks: the page stays until they leave it alone.
     pauseForInput();
     return QDialog::eventFilter(watched, event);
+}
+
+void TListRun1::followFullScreen()
+{
+    TChildWin1 *window = m_oneWindow->window();
+    const bool wanted = CHKFULL->isChecked() && m_running && !CHKNEWIN->isChecked() && window
+        && m_oneWindow->shownPosition() >= 0;
+    if (!wanted) {
+        delete m_fullScreen;
+        return;
+    }
+    if (m_fullScreen)
+        return;
+    m_fullScreen = new FullScreenRun(window, window->window()->screen());
+    // Leaving full screen leaves the run going.
+    connect(m_fullScreen, &FullScreenRun::leaveRequested, CHKFULL, [this] { CHKFULL->setChecked(false); });
 }
 
 void TListRun1::showPage(const QString &address)
@@ -438,6 +484,7 @@ void TListRun1::showPage(const QString &address)
 void TListRun1::pageShown(int position)
 {
     saveState(position);
+    followFullScreen();
     m_failuresInARow = 0;
     m_failure.clear();
     restartTimer(secondsFor(position) * 1000);
@@ -484,6 +531,11 @@ void TListRun1::showState()
     PauseBtn->setText(m_paused ? QStringLiteral("Go On") : QStringLiteral("Pause"));
 }
 
+int TListRun1::reachedPosition() const
+{
+    return qMax(0, CHKNEWIN->isChecked() ? RunPosition - 1 : m_oneWindow->shownPosition());
+}
+
 QString TListRun1::statePath() const
 {
     return m_settings.ProgramFolder + QLatin1Char('/') + QLatin1String(StateFile);
@@ -495,13 +547,14 @@ void TListRun1::saveState(int position)
     QSaveFile file(statePath());
     if (!file.open(QIODevice::WriteOnly))
         return;
-    const QString text = QStringLiteral("List=%1\nPosition=%2\nNewWindow=%3\nRepeat=%4\nInterval=%5\nResume=%6\n")
+    const QString text = QStringLiteral("List=%1\nPosition=%2\nNewWindow=%3\nRepeat=%4\nInterval=%5\nResume=%6\nFullScreen=%7\n")
                              .arg(m_runList)
                              .arg(position)
                              .arg(int(CHKNEWIN->isChecked()))
                              .arg(int(CHKCONTRUN->isChecked()))
                              .arg(CMBINTV->currentIndex())
-                             .arg(int(CHKRESUME->isChecked()));
+                             .arg(int(CHKRESUME->isChecked()))
+                             .arg(int(CHKFULL->isChecked()));
     file.write(text.toUtf8());
     file.commit();
 }
@@ -527,6 +580,7 @@ bool TListRun1::resumeSavedRun()
     LoadRunList(list);
     CHKNEWIN->setChecked(state.value(QStringLiteral("NewWindow")) == QLatin1String("1"));
     CHKCONTRUN->setChecked(state.value(QStringLiteral("Repeat")) == QLatin1String("1"));
+    CHKFULL->setChecked(state.value(QStringLiteral("FullScreen")) == QLatin1String("1"));
     const int interval = state.value(QStringLiteral("Interval")).toInt();
     CMBINTV->setCurrentIndex(interval >= 0 && interval < CMBINTV->count() ? interval : 0);
     startRun();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/FullScreenRun.h"
 #include "lists/OneWindowRun.h"
 
 #include <QDialog>
@@ -67,6 +68,8 @@ public:
     // The user used the run's page: the run waits until a quiet time has passed.
     void pauseForInput();
     bool isPaused() const { return m_paused; }
+    // The window that shows the one-window run's pages full screen, or null.
+    FullScreenRun *fullScreen() const { return m_fullScreen; }
     // The one-window run's window and its two controls.
     OneWindowRun &oneWindow() { return *m_oneWindow; }
     // What the dialog tells of the run: the page shown, the time it has left, a failure.
@@ -93,6 +96,7 @@ public:
     QCheckBox *CHKCONTRUN;
     QCheckBox *CHKHISTORY;
     QCheckBox *CHKRESUME;
+    QCheckBox *CHKFULL;
     QLabel *StateLabel;
     QPushButton *PrevBtn;
     QPushButton *PauseBtn;
@@ -121,6 +125,9 @@ private:
     // Writes down the run and the page it has reached, for a restart; a stopped run
     // leaves nothing.
     void saveState(int position);
+    void followFullScreen();
+    // The position of the page shown last.
+    int reachedPosition() const;
     QString statePath() const;
 
     KavimoFrame &m_frame;
@@ -137,6 +144,7 @@ private:
     QTimer *m_quiet;
     // Keeps the dialog's page number and time left up to date during a run.
     QTimer *m_stateTimer;
+    QPointer<FullScreenRun> m_fullScreen;
     bool m_paused = false;
     // Failures since a page was last shown: when every page failed, the run waits.
     int m_failuresInARow = 0;

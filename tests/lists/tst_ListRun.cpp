@@ -9,12 +9,15 @@
 #include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
+#include "lists/FullScreenRun.h"
 #include "lists/ListChoiceBox.h"
 #include "lists/TListRun1.h"
 #include "lists/store/ListStore.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -448,6 +451,54 @@ private slots:
             QCOMPARE(s.run->CMBINTV->currentIndex(), 2);
             QCOMPARE(s.tick(), QStringLiteral("http://c.example/"));
         }
+    }
+
+    // Full screen shows the run's controls alone in a top-level window; F11 or Esc
+    // brings them back into the run's window and the run goes on.
+    void fullScreen_data()
+    {
+        QTest::addColumn<int>("leaveKey");
+        QTest::newRow("F11") << int(Qt::Key_F11);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+
+    void fullScreen()
+    {
+        QFETCH(int, leaveKey);
+        Setup s;
+        s.start(QStringLiteral("Three"), false, true);
+        s.run->CHKFULL->setChecked(true);
+        QVERIFY(!s.run->fullScreen()); // nothing shown yet
+        QCOMPARE(s.tick(), QStringLiteral("http://a.example/"));
+        QPointer<FullScreenRun> screen = s.run->fullScreen();
+        QVERIFY(screen);
+        QVERIFY(screen->isFullScreen());
+        TChildWin1 *window = s.run->oneWindow().window();
+        QVERIFY(screen->isAncestorOf(window->control()));
+        QVERIFY(!window->isAncestorOf(window->control()));
+        QCOMPARE(s.tick(), QStringLiteral("http://b.example/"));
+        QVERIFY(screen->isAncestorOf(window->control()));
+        QVERIFY(screen->isAncestorOf(s.run->oneWindow().spareControl()));
+        // The pointer hides when it rests, and moving it only shows it again.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->pointerHidden(), FullScreenRun::PointerRestMs + 2000);
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), window->control()->mapToGlobal(QPointF(10, 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window->control(), &move);
+        QVERIFY(!screen->pointerHidden());
+        QVERIFY(!s.run->isPaused());
+        QTest::keyClick(window->control(), Qt::Key(leaveKey));
+        QTRY_VERIFY(!screen);
+        QVERIFY(!s.run->CHKFULL->isChecked());
+        QVERIFY(window->isAncestorOf(window->control()));
+        QVERIFY(window->isAncestorOf(s.run->oneWindow().spareControl()));
+        QVERIFY(s.running());
+        QCOMPARE(s.tick(), QStringLiteral("http://c.example/"));
+        // F11 in the run's window goes back to full screen.
+        QTest::keyClick(window->control(), Qt::Key_F11);
+        QVERIFY(s.run->fullScreen());
+        s.run->OKBtn1->click();
+        QVERIFY(!s.run->fullScreen());
+        QVERIFY(window->isAncestorOf(window->control()));
     }
 
     void historyOption_data()
