@@ -6,6 +6,7 @@
 #include "TestHttpServer.h"
 #include "TestRegistry.h"
 #include "browser/TChildWin1.h"
+#include "lists/FullScreenRun.h"
 #include "lists/TListMain1.h"
 #include "lists/TListRun1.h"
 
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -161,6 +163,35 @@ private slots:
         QCOMPARE(m_server.requests().count(QStringLiteral("/never.html")), 2);
         QVERIFY(f.prompter.errors.isEmpty());
         QCOMPARE(f.frame().browserWindows().size(), 1);
+    }
+
+    // Full screen takes the run's controls into a top-level window and back; the pages
+    // go on loading and coming up in either place.
+    void fullScreenAndBack()
+    {
+        FrameFixture f;
+        TListRun1 *run = startRun(f, false, true);
+        QVERIFY(run);
+        TKavimo1 &frame = f.frame();
+        run->CHKFULL->setChecked(true);
+        run->Timer1Timer();
+        QTRY_VERIFY_WITH_TIMEOUT(run->fullScreen(), LoadTimeout);
+        QPointer<FullScreenRun> screen = run->fullScreen();
+        TChildWin1 *window = run->oneWindow().window();
+        QVERIFY(screen->isFullScreen());
+        QVERIFY(screen->isAncestorOf(window->control()));
+        run->Timer1Timer();
+        QTRY_COMPARE_WITH_TIMEOUT(markedTitles(frame), QStringList{titleOf(1)}, LoadTimeout);
+        QVERIFY(screen->isAncestorOf(window->control()));
+        QCOMPARE(screen->windowTitle(), titleOf(1));
+        QTest::keyClick(window->control()->focusProxy() ? window->control()->focusProxy() : window->control(),
+                        Qt::Key_Escape);
+        QTRY_VERIFY(!screen);
+        QVERIFY(window->isAncestorOf(window->control()));
+        QVERIFY(run->isRunning());
+        run->Timer1Timer();
+        QTRY_COMPARE_WITH_TIMEOUT(markedTitles(frame), QStringList{titleOf(2)}, LoadTimeout);
+        QCOMPARE(frame.browserWindows().size(), 1);
     }
 
     // The arrow keys in the run's window step at once, Space pauses, a click pauses.
