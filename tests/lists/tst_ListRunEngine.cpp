@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -192,6 +193,33 @@ private slots:
         run->Timer1Timer();
         QTRY_COMPARE_WITH_TIMEOUT(markedTitles(frame), QStringList{titleOf(2)}, LoadTimeout);
         QCOMPARE(frame.browserWindows().size(), 1);
+    }
+
+    // A run asked to resume comes back when the program starts again, full screen and
+    // from the page it had reached, without a question.
+    void aRestartResumesTheRun()
+    {
+        QTemporaryDir folder;
+        {
+            FrameFixture f(FrameFixture::Engine::Real, folder.path());
+            TListRun1 *run = startRun(f, false, true);
+            QVERIFY(run);
+            run->CHKRESUME->setChecked(true);
+            run->CHKFULL->setChecked(true);
+            run->Timer1Timer();
+            QTRY_COMPARE_WITH_TIMEOUT(markedTitles(f.frame()), QStringList{titleOf(0)}, LoadTimeout);
+            run->Timer1Timer();
+            QTRY_COMPARE_WITH_TIMEOUT(markedTitles(f.frame()), QStringList{titleOf(1)}, LoadTimeout);
+        }
+        FrameFixture again(FrameFixture::Engine::Real, folder.path());
+        TKavimo1 &frame = again.start();
+        auto *run = frame.findChild<TListRun1 *>();
+        QTRY_VERIFY_WITH_TIMEOUT(run->isRunning(), LoadTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(markedTitles(frame), QStringList{titleOf(1)}, LoadTimeout);
+        QVERIFY(!run->CHKNEWIN->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(run->fullScreen(), LoadTimeout);
+        QVERIFY(again.prompter.questions.isEmpty());
+        run->OKBtn1Click();
     }
 
     // The arrow keys in the run's window step at once, Space pauses, a click pauses.
