@@ -1,5 +1,6 @@
 // A list run all day: a list of 20 local pages run in one window, again and again, each
-// tick as soon as the page before has loaded, for 1,000 page switches. The proportional
+// tick as soon as the page before is up, for 1,000 page switches (the window's two
+// browser controls take turns). The proportional
 // set size of the whole process tree after the run, less what it was after the first 50
 // switches, shows what a run leaves behind.
 
@@ -51,17 +52,17 @@ public:
         : m_frame(frame)
         , m_run(run)
     {
-        connect(frame.workspace(), &Workspace::pageCompleted, this,
-                [this](const QString &, const QString &address) {
-                    if (address == m_expected) {
-                        m_expected.clear();
-                        QTimer::singleShot(0, this, [this] { switched(); });
-                    }
-                });
+        // A switch is done when the page is up in the run's window.
+        connect(&run.oneWindow(), &OneWindowRun::shown, this, [this](int position) {
+            if (position == m_expected) {
+                m_expected = -1;
+                QTimer::singleShot(0, this, [this] { switched(); });
+            }
+        });
         m_watchdog.setSingleShot(true);
         m_watchdog.setInterval(30000);
         connect(&m_watchdog, &QTimer::timeout, this, [this] {
-            std::fprintf(stderr, "switch %d: %s did not load\n", m_switches + 1, qPrintable(m_expected));
+            std::fprintf(stderr, "switch %d: page %d did not load\n", m_switches + 1, m_expected);
             QCoreApplication::exit(1);
         });
     }
@@ -73,7 +74,7 @@ public:
             const int position = m_run.RunPosition;
             m_run.Timer1Timer();
             if (position < pages.size()) {
-                m_expected = QUrl(pages.at(position)).toString();
+                m_expected = position;
                 m_watchdog.start();
                 return;
             }
@@ -121,7 +122,7 @@ private:
 
     TKavimo1 &m_frame;
     TListRun1 &m_run;
-    QString m_expected;
+    int m_expected = -1;
     int m_switches = 0;
     QTimer m_watchdog;
     QElapsedTimer m_clock;

@@ -82,6 +82,10 @@ public:
     // done at once or once the control has measured them; not at all when the control
     // is gone by then.
     virtual void takePicture(PictureCallback done) { done(picture()); }
+    // Calls done once the page loaded last has been drawn on the screen at least once
+    // (not at all when the control is gone by then). A control that draws as it loads
+    // calls it at once.
+    virtual void whenPainted(std::function<void()> done) { done(); }
     // True when goBack (goForward) has a page to go to; historyChanged() tells when
     // that may have changed.
     virtual bool canGoBack() const = 0;
@@ -128,6 +132,10 @@ signals:
     void documentComplete();
     // A load started or ended (loading: isLoading()).
     void loadingChanged(bool loading);
+    // A load ended: ok when the page arrived; otherwise it could not be loaded, error
+    // says why, and the control shows an error page of its own. A load stopped, or
+    // given up for another, does not end this way.
+    void loadFinished(bool ok, const QString &error);
     // How far the current load has come, 0 to 100.
     void loadProgress(int percent);
     // canGoBack() or canGoForward() may have changed.

@@ -17,11 +17,13 @@
 #include "ui/ShownText.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,6 +63,7 @@ TChildWin1::TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompte
     , m_settings(settings)
     , m_prompter(prompter)
     , m_control(control)
+    , m_controls(new QWidget(this))
     , m_toolbar(new WindowToolbar(this))
     , m_progress(new QProgressBar(this))
     , m_notice(new QLabel(this))
@@ -107,8 +110,15 @@ TChildWin1::TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompte
     layout->addWidget(m_toolbar);
     layout->addWidget(m_progress);
     layout->addWidget(m_notice);
-    m_control->setParent(this);
-    layout->addWidget(m_control, 1);
+    auto *stack = new QStackedLayout(m_controls);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->addWidget(m_control);
+    layout->addWidget(m_controls, 1);
+    followControl();
+}
+
+void TChildWin1::followControl()
+{
     setFocusProxy(m_control);
 
     connect(m_control, &BrowserControl::titleChanged, m_titleUpdates, &Throttle::request);
@@ -137,6 +147,52 @@ TChildWin1::TChildWin1(KavimoFrame &frame, Settings &settings, Prompter &prompte
     updateCommands();
 }
 
+void TChildWin1::stackControl(BrowserControl *control)
+{
+    auto *stack = static_cast<QStackedLayout *>(m_controls->layout());
+    stack->addWidget(control);
+    stack->setCurrentWidget(m_control);
+    control->lower();
+    control->show();
+}
+
+BrowserControl *TChildWin1::raiseControl(BrowserControl *control)
+{
+    BrowserControl *before = m_control;
+    if (control == before)
+        return before;
+    disconnect(before, nullptr, this, nullptr);
+    disconnect(before, nullptr, m_titleUpdates, nullptr);
+    disconnect(before, nullptr, m_progress, nullptr);
+    const bool hadFocus = before->hasFocus() || before->isAncestorOf(QApplication::focusWidget());
+    m_control = control;
+    static_cast<QStackedLayout *>(m_controls->layout())->setCurrentWidget(control);
+    before->lower();
+    setFocusProxy(control);
+    if (hadFocus)
+        control->setFocus();
+    m_progress->hide();
+    followControl();
+    // Its page arrived while it was beneath: the window takes it up as if it had just
+    // come.
+    if (!control->locationURL().isEmpty()) {
+        NavigateComplete();
+        DocumentComplete();
+    }
+    return before;
+}
+
+void TChildWin1::restorePageArea()
+{
+    auto *box = static_cast<QVBoxLayout *>(layout());
+    if (box->indexOf(m_controls) >= 0)
+        return;
+    // Beneath the bars that follow the page (permissions above, find below).
+    const int findBar = m_findBar ? box->indexOf(m_findBar) : -1;
+    box->insertWidget(findBar >= 0 ? findBar : box->count(), m_controls, 1);
+    m_controls->show();
+}
+
 QToolButton *TChildWin1::button(const QString &name) const
 {
     return m_toolbar->findChild<QToolButton *>(name);
@@ -161,7 +217,7 @@ PermissionBar *TChildWin1::permissionBar()
         m_permissionBar = new PermissionBar(m_control, *m_answers, this);
         m_permissionBar->paintColours(m_settings);
         auto *box = static_cast<QVBoxLayout *>(layout());
-        box->insertWidget(box->indexOf(m_control), m_permissionBar);
+        box->insertWidget(box->indexOf(m_controls), m_permissionBar);
     }
     return m_permissionBar;
 }
@@ -279,7 +335,8 @@ void TChildWin1::NavigateComplete()
 void TChildWin1::DocumentComplete()
 {
     // The visit names this window's own page, whichever window is the active one.
-    emit documentCompleted(m_control->locationName(), m_control->locationURL());
+    if (m_keepsHistory)
+        emit documentCompleted(m_control->locationName(), m_control->locationURL());
 }
 
 void TChildWin1::UpdateCurrentPage()

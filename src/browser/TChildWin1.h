@@ -53,6 +53,19 @@ public:
     bool hasPage() const { return m_hasPage; }
 
     BrowserControl *control() const { return m_control; }
+    // Puts control in the window beneath the shown one, where it loads a page that the
+    // engine draws (a view that is not shown is not drawn) without being seen.
+    void stackControl(BrowserControl *control);
+    // Brings control, put beneath by stackControl, up in place of the shown control:
+    // the window's caption, tile and tab follow its page from now on. The control it
+    // replaces stays beneath and is returned.
+    BrowserControl *raiseControl(BrowserControl *control);
+    // The area that holds the browser controls, to be shown elsewhere for a while
+    // (full screen); restorePageArea puts it back.
+    QWidget *pageArea() const { return m_controls; }
+    void restorePageArea();
+    // Off: the pages the window completes are not visits for the history.
+    void setKeepsHistory(bool keeps) { m_keepsHistory = keeps; }
     QSize sizeHint() const override { return QSize(780, 450); }
     QToolButton *button(const QString &name) const;
     // The command of a toolbar button by the button's name ("BackBtn", "RefreshBtn").
@@ -114,6 +127,7 @@ protected:
 
 private:
     void FormShow();
+    void followControl();
     void TitleChange();
     void NavigateComplete();
     void DocumentComplete();
@@ -127,6 +141,8 @@ private:
     Settings &m_settings;
     Prompter &m_prompter;
     BrowserControl *m_control;
+    // Holds the browser controls one above the other, all of them shown.
+    QWidget *m_controls;
     WindowToolbar *m_toolbar;
     QProgressBar *m_progress;
     QLabel *m_notice;
@@ -139,6 +155,7 @@ private:
     QString m_windowCaption;
     bool m_hasPage = false;
     bool m_shown = false;
+    bool m_keepsHistory = true;
     // The address the window was opened with, and whether its page comes from the page
     // that asked for it instead.
     const QString m_openAddress;

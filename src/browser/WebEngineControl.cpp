@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -18,6 +20,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -123,6 +126,14 @@ void WebEngineControl::startPage(QWebEngineProfile *profile)
         // A page that failed to load shows the engine's error page; it is not a visit.
         if (ok)
             emit documentComplete();
+    });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // Chromium's code for a load given up for another one.
+        constexpr int Aborted = -3;
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            emit loadFinished(true, QString());
+        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != Aborted)
+            emit loadFinished(false, info.errorString());
     });
     for (const auto step : {QWebEnginePage::Back, QWebEnginePage::Forward})
         connect(page->action(step), &QAction::changed, this, &BrowserControl::historyChanged);
@@ -474,4 +485,44 @@ void WebEngineControl::findText(const QString &text, bool backward, FindCallback
         if (done)
             done(result.numberOfMatches(), result.activeMatch());
     });
+}
+
+void WebEngineControl::whenPainted(std::function<void()> done)
+{
+    // The engine runs animation frame callbacks just before it draws; when the second
+    // one runs, the frame of the first has been drawn. Asked in a world of its own, so
+    // that the page's scripts cannot answer for it. A page that never draws (its
+    // renderer gone) is taken as drawn after a second.
+    static const QString arm = QStringLiteral(
+        "window.__kavimoPainted = false;"
+        "requestAnimationFrame(function() {"
+        "  requestAnimationFrame(function() { window.__kavimoPainted = true; });"
+        "});");
+    static const QString ask = QStringLiteral("window.__kavimoPainted === true");
+    constexpr int PollMs = 10;
+    constexpr int GiveUpMs = 1000;
+    m_page->runJavaScript(arm, QWebEngineScript::ApplicationWorld);
+    auto *poll = new QTimer(this);
+    auto answered = std::make_shared<bool>(false);
+    auto finish = [poll, answered, done] {
+        if (*answered)
+            return;
+        *answered = true;
+        poll->stop();
+        poll->deleteLater();
+        done();
+    };
+    connect(poll, &QTimer::timeout, this, [this, poll, finish, waited = 0]() mutable {
+        waited += PollMs;
+        if (waited >= GiveUpMs) {
+            finish();
+            return;
+        }
+        QPointer<QTimer> alive(poll);
+        m_page->runJavaScript(ask, QWebEngineScript::ApplicationWorld, [alive, finish](const QVariant &result) {
+            if (alive && result.toBool())
+                finish();
+        });
+    });
+    poll->start(PollMs);
 }

@@ -32,6 +32,7 @@ public:
     QString locationURL() const override;
     QImage picture() override;
     void takePicture(PictureCallback done) override;
+    void whenPainted(std::function<void()> done) override;
     bool canGoBack() const override;
     bool canGoForward() const override;
     bool isLoading() const override;

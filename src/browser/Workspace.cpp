@@ -369,14 +369,7 @@ TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool open
                                   openedByPage, m_sitePermissions);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Tag = how == OpenHow::ListRun ? TChildWin1::ListRunTag : 0;
-    window->control()->setWindowOpener([this, window](const QUrl &address, bool userInitiated) {
-        return openRequestedWindow(window, address, userInitiated);
-    });
-    // Home goes to the home page of now, whenever it changed since the window opened.
-    window->control()->setHomePage(QUrl::fromUserInput(m_homePage));
-    connect(this, &Workspace::homePageChanged, window->control(), [control = window->control()](const QString &address) {
-        control->setHomePage(QUrl::fromUserInput(address));
-    });
+    setUpControl(window, window->control());
     // The status bar tells of the active window's page only.
     connect(window, &TChildWin1::statusTextChanged, this, [this, window](const QString &text) {
         if (window == activeBrowserWindow())
@@ -406,6 +399,26 @@ TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool open
     placeNewWindow(sub);
     sub->show();
     return window;
+}
+
+void Workspace::setUpControl(TChildWin1 *window, BrowserControl *control)
+{
+    control->setWindowOpener([this, window](const QUrl &address, bool userInitiated) {
+        return openRequestedWindow(window, address, userInitiated);
+    });
+    // Home goes to the home page of now, whenever it changed since the window opened.
+    control->setHomePage(QUrl::fromUserInput(m_homePage));
+    connect(this, &Workspace::homePageChanged, control, [control](const QString &address) {
+        control->setHomePage(QUrl::fromUserInput(address));
+    });
+}
+
+BrowserControl *Workspace::addControl(TChildWin1 *window)
+{
+    BrowserControl *control = m_controlFactory();
+    setUpControl(window, control);
+    window->stackControl(control);
+    return control;
 }
 
 void Workspace::placeNewWindow(QMdiSubWindow *sub)

@@ -49,6 +49,10 @@ public:
     bool ShowWindowByCaption(const QString &Text);
     // Brings window forward and makes it the active one.
     void showWindow(TChildWin1 *window);
+    // A second browser control for window, put beneath its shown one (stackControl),
+    // set up as the window's own: the pages it opens and its Home go where the window's
+    // go. The window owns it.
+    BrowserControl *addControl(TChildWin1 *window);
     // Closes window, which takes its tab, tile and address box entry with it.
     void closeWindow(TChildWin1 *window);
 
@@ -106,6 +110,7 @@ private:
     // and the switch is off); openedByPage: its page comes from the page that asked.
     TChildWin1 *openWindow(const QString &address, OpenHow how, bool openedByPage);
     void showNotice(const QString &text);
+    void setUpControl(TChildWin1 *window, BrowserControl *control);
     BrowserControl *openRequestedWindow(TChildWin1 *opener, const QUrl &address, bool userInitiated);
     void subWindowActivated(QMdiSubWindow *sub);
     void orderEditMenu();

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QTimer>
 
 namespace {
 
@@ -39,7 +40,9 @@ ListsComponents::ListsComponents(KavimoFrame &frame, KavimoContext &context, Wor
     , m_context(context)
     , m_frameWindow(frameWindow)
     , m_page(new ListsPage(frame, context.settings, context.lists, context.prompter))
-    , m_listRun(new TListRun1(frame, context.settings, context.lists, frameWindow))
+    , m_listRun(new TListRun1(frame, context.settings, context.lists,
+                              [&workspace](TChildWin1 *window) { return workspace.addControl(window); },
+                              frameWindow))
     , m_listAuto(new TListAuto1(frame, context.settings, context.lists, context.prompter, frameWindow))
 {
     new ListTransfer(frame, *m_page, context.lists, context.settings, context.prompter, this);
@@ -52,6 +55,9 @@ ListsComponents::ListsComponents(KavimoFrame &frame, KavimoContext &context, Wor
     openWith(frame, "RunList1", m_listRun);
     openWith(frame, "AutoCollect1", m_listAuto);
     connect(&workspace, &Workspace::pageCompleted, m_listAuto, &TListAuto1::pageCompleted);
+    // A wall screen's run comes back by itself once the program is up: nobody may be
+    // there to start it.
+    QTimer::singleShot(0, m_listRun, &TListRun1::resumeSavedRun);
     // Lists saved in the maintenance dialog are handed over when the program closes
     // with the dialog still open, before the frame writes what it keeps.
     frameWindow->installEventFilter(this);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lists/FullScreenRun.h"
+#include "lists/OneWindowRun.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -17,9 +20,12 @@ class QTimer;
 class TChildWin1;
 class Settings;
 
-// Runs a web page list: shows its pages one after another, a chosen time apart, in one
-// browser window that each page replaces or in a window per page, once or again and
-// again. The dialog only starts and stops the run; closing it leaves the run going.
+// Runs a web page list: shows its pages one after another, each for its time from the
+// moment it appears, in one browser window (where a page comes up only once loaded, and
+// a page that fails is skipped) or in a window per page, once or again and again. Next,
+// Previous and Pause act at once, from the dialog or by key in the run's window; using
+// the page pauses the run until a quiet time has passed. Closing the dialog leaves the
+// run going.
 class TListRun1 : public QDialog
 {
     Q_OBJECT
@@ -28,7 +34,17 @@ public:
     // The seconds between pages for each entry of the interval box.
     static constexpr std::array<int, 14> RunIntervals{3, 5, 10, 15, 25, 30, 45, 60, 90, 120, 180, 300, 600, 900};
 
-    TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, QWidget *parent = nullptr);
+    // Options of Kavimo.ini.
+    static constexpr const char *QuietTimeKey = "ListRunQuietSeconds";
+    static constexpr const char *LoadTimeoutKey = "ListRunTimeoutSeconds";
+    static constexpr const char *KeepOutOfHistoryKey = "ListRunKeepsOutOfHistory";
+    static constexpr const char *ResumeKey = "ListRunResume";
+    static constexpr int DefaultQuietSeconds = 30;
+    // The file beside the program's options where a run keeps how far it has come.
+    static constexpr const char *StateFile = "ListRunState.ini";
+
+    TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, OneWindowRun::ControlMaker addControl,
+              QWidget *parent = nullptr);
 
     // Chooses the list of CMBLIST's selected entry as the list to run.
     void CMBLISTChange();
@@ -47,6 +63,25 @@ public:
     // Closes the first browser window opened for a list run.
     void CloseListRunWindow();
 
+    // Shows the next page (Previous: the one before the shown page) now.
+    void next();
+    void previous();
+    // Pauses the run, or lets a paused run go on.
+    void togglePause();
+    // The user used the run's page: the run waits until a quiet time has passed.
+    void pauseForInput();
+    bool isPaused() const { return m_paused; }
+    // The window that shows the one-window run's pages full screen, or null.
+    FullScreenRun *fullScreen() const { return m_fullScreen; }
+    // The one-window run's window and its two controls.
+    OneWindowRun &oneWindow() { return *m_oneWindow; }
+    // What the dialog tells of the run: the page shown, the time it has left, a failure.
+    QString stateText() const;
+
+    // Starts the run that was going on when the program last ended, from the page it
+    // had reached, when the option asks for it; false when there is none to resume.
+    bool resumeSavedRun();
+
     // Starts a run, or stops the one that goes on.
     void OKBtn1Click();
     void HelpBtn1Click();
@@ -62,6 +97,13 @@ public:
     QLabel *Label2;
     QCheckBox *CHKNEWIN;
     QCheckBox *CHKCONTRUN;
+    QCheckBox *CHKHISTORY;
+    QCheckBox *CHKRESUME;
+    QCheckBox *CHKFULL;
+    QLabel *StateLabel;
+    QPushButton *PrevBtn;
+    QPushButton *PauseBtn;
+    QPushButton *NextBtn;
     QPushButton *OKBtn1;
     QPushButton *CancelBtn;
     QPushButton *HelpBtn;
@@ -70,12 +112,26 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
     void startRun();
     void stopRun();
+    void advance();
     void showPage(const QString &address);
+    void pageShown(int position);
+    void pageFailed(int position, const QString &address, const QString &reason);
+    void restartTimer(int ms);
+    void resume();
+    void showState();
+    // Writes down the run and the page it has reached, for a restart; a stopped run
+    // leaves nothing.
+    void saveState(int position);
+    void followFullScreen();
+    // The position of the page shown last.
+    int reachedPosition() const;
+    QString statePath() const;
 
     KavimoFrame &m_frame;
     Settings &m_settings;
@@ -86,4 +142,14 @@ private:
     // With a window per page: the window that showed each position of the list in this
     // run, replaced when the run comes round to that position again.
     QList<QPointer<TChildWin1>> m_pageWindows;
+    OneWindowRun *m_oneWindow;
+    // Ends a pause for input once the page has been left alone for the quiet time.
+    QTimer *m_quiet;
+    // Keeps the dialog's page number and time left up to date during a run.
+    QTimer *m_stateTimer;
+    QPointer<FullScreenRun> m_fullScreen;
+    bool m_paused = false;
+    // Failures since a page was last shown: when every page failed, the run waits.
+    int m_failuresInARow = 0;
+    QString m_failure;
 };

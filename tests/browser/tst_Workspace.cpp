@@ -838,7 +838,8 @@ private slots:
         PermissionBar *bar = a->permissionBar();
         QCOMPARE(bar->question(), QStringLiteral("a.example:8080 asks to know your location."));
         QVERIFY(bar->isVisible());
-        QVERIFY(bar->geometry().bottom() < a->control()->geometry().top());
+        // Above the page, in the window's own coordinates (the page sits in an area of its own).
+        QVERIFY(bar->geometry().bottom() < a->control()->mapTo(a, QPoint(0, 0)).y());
         QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("PermissionDenyBtn")), Qt::LeftButton);
         QCOMPARE(bar->question(), QStringLiteral("a.example:8080 asks to use your camera."));
         QTest::mouseClick(bar->findChild<QPushButton *>(QStringLiteral("PermissionAllowBtn")), Qt::LeftButton);

@@ -9,15 +9,19 @@
 #include "settings/store/Settings.h"
 #include "browser/TChildWin1.h"
 #include "browser/Workspace.h"
+#include "lists/FullScreenRun.h"
 #include "lists/ListChoiceBox.h"
 #include "lists/TListRun1.h"
 #include "lists/store/ListStore.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,7 +70,15 @@ class TestListRun : public QObject
             frame.windows = [this] { return workspace->browserWindows(); };
             workspace->resize(900, 700);
             workspace->show();
-            run = std::make_unique<TListRun1>(frame, settings, *store, workspace.get());
+            makeRun();
+        }
+
+        // The run dialog, as the program makes it when it starts.
+        void makeRun()
+        {
+            run = std::make_unique<TListRun1>(
+                frame, settings, *store, [this](TChildWin1 *window) { return workspace->addControl(window); },
+                workspace.get());
             // The tests tick for it.
             run->Timer1->stop();
         }
@@ -98,13 +110,33 @@ class TestListRun : public QObject
                 texts << window->windowTitle();
             return texts;
         }
-        // Ticks once; what it opened, or "-" when it opened nothing.
-        QString tick()
+        // Ticks once; what it asked to show, or "-" when nothing. A page that loads in
+        // the run's window arrives at once (when arrives) or fails.
+        QString tick(bool arrives = true)
         {
             const qsizetype before = frame.opened.size();
             run->Timer1Timer();
             QCoreApplication::processEvents(); // closed windows go
-            return frame.opened.size() > before ? frame.opened.constLast() : QStringLiteral("-");
+            return loaded(before, arrives);
+        }
+        // What the run asked to show since frame.opened had before entries.
+        QString loaded(qsizetype before, bool arrives = true)
+        {
+            if (!run->CHKNEWIN->isChecked() && run->oneWindow().isLoading()) {
+                auto *spare = qobject_cast<FakeBrowserControl *>(run->oneWindow().spareControl());
+                const QString address = spare->lastNavigation();
+                spare->finishNavigation(arrives);
+                return address;
+            }
+            return frame.opened.size() > before && !frame.opened.constLast().startsWith(QLatin1String("data:"))
+                ? frame.opened.constLast()
+                : QStringLiteral("-");
+        }
+        // The address the run's window shows.
+        QString shown() const
+        {
+            TChildWin1 *window = run->oneWindow().window();
+            return window ? window->control()->locationURL() : QString();
         }
         bool running() const { return run->isRunning(); }
     };
@@ -223,19 +255,284 @@ private slots:
             QCOMPARE(s.run->OKBtn1->text(), QStringLiteral("Run"));
     }
 
-    void oneWindowIsReplacedPageAfterPage()
+    // One window stays for the whole run: each page loads beneath the shown one and is
+    // raised once loaded; the two controls take turns.
+    void oneWindowStaysPageAfterPage()
     {
         Setup s;
         s.frame.OpenWebPage(QStringLiteral("http://other.example/"));
         s.start(QStringLiteral("Three"), false, true);
-        for (const char *page : {"http://a.example/", "http://b.example/", "http://c.example/"}) {
-            s.tick();
+        QPointer<TChildWin1> window;
+        for (const char *page : std::initializer_list<const char *>{"http://a.example/", "http://b.example/", "http://c.example/", nullptr,
+                                 "http://a.example/", "http://b.example/"}) {
+            const QString before = s.shown();
+            s.run->Timer1Timer();
+            if (!page) {
+                QVERIFY(!s.run->oneWindow().isLoading()); // the tick between passes
+                continue;
+            }
+            // Loading, the page before stays in view.
+            QVERIFY(s.run->oneWindow().isLoading());
+            QCOMPARE(s.shown(), before);
+            QCOMPARE(s.loaded(0), QLatin1String(page));
+            QCOMPARE(s.shown(), QLatin1String(page));
             QCOMPARE(s.captions(), QStringList{QLatin1String(page)});
+            if (!window)
+                window = s.marked().constFirst();
+            QCOMPARE(s.marked(), QList<TChildWin1 *>{window.data()});
+            QCOMPARE(window->findChildren<BrowserControl *>().size(), 2);
             QCOMPARE(s.workspace->browserWindows().constLast()->Tag, TChildWin1::ListRunTag);
         }
         // The window that is not the run's stays.
         QCOMPARE(s.workspace->browserWindows().size(), 2);
         QCOMPARE(s.workspace->browserWindows().constFirst()->Tag, 0);
+        // Opened once, for the notice it shows until the first page has come.
+        QCOMPARE(s.frame.opened.size(), 2);
+    }
+
+    // A page that fails is skipped at once while the page before stays; it is tried
+    // again on the next pass, and the dialog says which one failed and why.
+    void aFailedPageIsSkipped()
+    {
+        Setup s;
+        s.start(QStringLiteral("Three"), false, true);
+        QCOMPARE(s.tick(), QStringLiteral("http://a.example/"));
+        s.run->Timer1Timer();
+        auto *spare = qobject_cast<FakeBrowserControl *>(s.run->oneWindow().spareControl());
+        QCOMPARE(spare->lastNavigation(), QStringLiteral("http://b.example/"));
+        spare->finishNavigation(false);
+        // c loads at once, a still in view.
+        QVERIFY(s.run->oneWindow().isLoading());
+        QCOMPARE(s.shown(), QStringLiteral("http://a.example/"));
+        QVERIFY(s.run->stateText().contains(QStringLiteral("Page 2 was skipped: http://b.example/")));
+        QCOMPARE(s.loaded(0), QStringLiteral("http://c.example/"));
+        QCOMPARE(s.shown(), QStringLiteral("http://c.example/"));
+        QVERIFY(!s.run->stateText().contains(QStringLiteral("skipped")));
+        QCOMPARE(s.tick(), QStringLiteral("-"));
+        QCOMPARE(s.tick(), QStringLiteral("http://a.example/"));
+        QCOMPARE(s.tick(), QStringLiteral("http://b.example/"));
+        QVERIFY(s.prompter.errors.isEmpty());
+    }
+
+    // When every page fails the run does not spin: it waits for the next tick, the
+    // window telling what it waits for.
+    void aRunOfFailingPagesWaits()
+    {
+        Setup s;
+        s.start(QStringLiteral("Two"), false, true);
+        QCOMPARE(s.tick(false), QStringLiteral("http://x.example/"));
+        QCOMPARE(s.loaded(0, false), QStringLiteral("http://y.example/"));
+        QVERIFY(!s.run->oneWindow().isLoading());
+        QVERIFY(s.run->isRunning());
+        const QString notice = qobject_cast<FakeBrowserControl *>(s.run->oneWindow().window()->control())->lastNavigation();
+        QVERIFY(notice.startsWith(QLatin1String("data:")));
+        QVERIFY(QUrl::fromPercentEncoding(notice.toLatin1()).contains(QStringLiteral("could not be shown")));
+        QCOMPARE(s.tick(), QStringLiteral("-"));
+        QCOMPARE(s.tick(), QStringLiteral("http://x.example/"));
+        QCOMPARE(s.shown(), QStringLiteral("http://x.example/"));
+    }
+
+    void aPageThatDoesNotAnswerTimesOut()
+    {
+        Setup s;
+        s.settings.setOption(QLatin1String(TListRun1::LoadTimeoutKey), 1);
+        s.start(QStringLiteral("Two"), false, true);
+        QCOMPARE(s.tick(), QStringLiteral("http://x.example/"));
+        s.run->Timer1Timer();
+        QVERIFY(s.run->oneWindow().isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(s.run->stateText().contains(QStringLiteral("no answer within 1 seconds")), 3000);
+        QCOMPARE(s.shown(), QStringLiteral("http://x.example/"));
+    }
+
+    void nextPreviousAndPause_data()
+    {
+        QTest::addColumn<bool>("newWindow");
+        QTest::newRow("one window") << false;
+        QTest::newRow("a window per page") << true;
+    }
+
+    // Next and Previous act at once, from any place in the list; a paused run does
+    // not tick on.
+    void nextPreviousAndPause()
+    {
+        QFETCH(bool, newWindow);
+        Setup s;
+        s.start(QStringLiteral("Three"), newWindow, false);
+        QCOMPARE(s.tick(), QStringLiteral("http://a.example/"));
+        qsizetype before = s.frame.opened.size();
+        s.run->NextBtn->click();
+        QCOMPARE(s.loaded(before), QStringLiteral("http://b.example/"));
+        before = s.frame.opened.size();
+        s.run->PrevBtn->click();
+        QCOMPARE(s.loaded(before), QStringLiteral("http://a.example/"));
+        before = s.frame.opened.size();
+        s.run->PrevBtn->click(); // from the first page round to the last
+        QCOMPARE(s.loaded(before), QStringLiteral("http://c.example/"));
+        s.run->PauseBtn->click();
+        QVERIFY(s.run->isPaused());
+        QCOMPARE(s.run->PauseBtn->text(), QStringLiteral("Go On"));
+        QVERIFY(s.run->stateText().startsWith(QStringLiteral("Page 3 of 3, paused")));
+        QCOMPARE(s.tick(), QStringLiteral("-"));
+        s.run->PauseBtn->click();
+        QVERIFY(!s.run->isPaused());
+        before = s.frame.opened.size();
+        s.run->NextBtn->click(); // past the end, to the first
+        QCOMPARE(s.loaded(before), QStringLiteral("http://a.example/"));
+    }
+
+    // In the run's window the arrow keys step and Space pauses; a click pauses until the
+    // page has been left alone for the quiet time.
+    void inputInTheRunWindow()
+    {
+        Setup s;
+        s.settings.setOption(QLatin1String(TListRun1::QuietTimeKey), 1);
+        s.start(QStringLiteral("Three"), false, true);
+        QCOMPARE(s.tick(), QStringLiteral("http://a.example/"));
+        BrowserControl *page = s.run->oneWindow().window()->control();
+        QTest::keyClick(page, Qt::Key_Right);
+        QCOMPARE(s.loaded(0), QStringLiteral("http://b.example/"));
+        page = s.run->oneWindow().window()->control();
+        QTest::keyClick(page, Qt::Key_Left);
+        QCOMPARE(s.loaded(0), QStringLiteral("http://a.example/"));
+        page = s.run->oneWindow().window()->control();
+        QTest::keyClick(page, Qt::Key_Space);
+        QVERIFY(s.run->isPaused());
+        QTest::keyClick(page, Qt::Key_Space);
+        QVERIFY(!s.run->isPaused());
+        // Keys elsewhere are not the run's.
+        QTest::keyClick(s.run->CMBINTV, Qt::Key_Space);
+        QVERIFY(!s.run->isPaused());
+        QTest::mouseClick(page, Qt::LeftButton);
+        QVERIFY(s.run->isPaused());
+        QCOMPARE(s.tick(), QStringLiteral("-"));
+        QTRY_VERIFY_WITH_TIMEOUT(!s.run->isPaused(), 3000);
+        QCOMPARE(s.tick(), QStringLiteral("http://b.example/"));
+    }
+
+    void resumeAfterARestart_data()
+    {
+        QTest::addColumn<bool>("resume");
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<bool>("newWindow");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("from the page it reached") << true << false << false << "http://b.example/";
+        QTest::newRow("a window per page") << true << false << true << "http://b.example/";
+        QTest::newRow("not asked for") << false << false << false << "-";
+        QTest::newRow("a stopped run stays stopped") << true << true << false << "-";
+    }
+
+    // A run that was going on when the program ended, killed or not, goes on by itself
+    // when it starts again, in the same mode and from the page it had reached.
+    void resumeAfterARestart()
+    {
+        QFETCH(bool, resume);
+        QFETCH(bool, stopped);
+        QFETCH(bool, newWindow);
+        QFETCH(QString, expected);
+        Setup s;
+        s.run->CHKRESUME->setChecked(resume);
+        s.start(QStringLiteral("Three"), newWindow, true);
+        s.run->CMBINTV->setCurrentIndex(2);
+        s.tick();
+        s.tick();
+        if (stopped)
+            s.run->OKBtn1->click();
+        // Gone without a stop: the program was killed.
+        s.run.reset();
+        s.makeRun();
+        QCOMPARE(s.run->CHKRESUME->isChecked(), resume);
+        const qsizetype before = s.frame.opened.size();
+        QCOMPARE(s.run->resumeSavedRun(), expected != QLatin1String("-"));
+        QCOMPARE(s.loaded(before), expected);
+        QCOMPARE(s.running(), expected != QLatin1String("-"));
+        if (s.running()) {
+            QCOMPARE(s.run->CHKNEWIN->isChecked(), newWindow);
+            QVERIFY(s.run->CHKCONTRUN->isChecked());
+            QCOMPARE(s.run->CMBINTV->currentIndex(), 2);
+            QCOMPARE(s.tick(), QStringLiteral("http://c.example/"));
+        }
+    }
+
+    // Full screen shows the run's controls alone in a top-level window; F11 or Esc
+    // brings them back into the run's window and the run goes on.
+    void fullScreen_data()
+    {
+        QTest::addColumn<int>("leaveKey");
+        QTest::newRow("F11") << int(Qt::Key_F11);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+    }
+
+    void fullScreen()
+    {
+        QFETCH(int, leaveKey);
+        Setup s;
+        s.start(QStringLiteral("Three"), false, true);
+        s.run->CHKFULL->setChecked(true);
+        QVERIFY(!s.run->fullScreen()); // nothing shown yet
+        QCOMPARE(s.tick(), QStringLiteral("http://a.example/"));
+        QPointer<FullScreenRun> screen = s.run->fullScreen();
+        QVERIFY(screen);
+        QVERIFY(screen->isFullScreen());
+        TChildWin1 *window = s.run->oneWindow().window();
+        QVERIFY(screen->isAncestorOf(window->control()));
+        QVERIFY(!window->isAncestorOf(window->control()));
+        QCOMPARE(s.tick(), QStringLiteral("http://b.example/"));
+        QVERIFY(screen->isAncestorOf(window->control()));
+        QVERIFY(screen->isAncestorOf(s.run->oneWindow().spareControl()));
+        // The pointer hides when it rests, and moving it only shows it again.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->pointerHidden(), FullScreenRun::PointerRestMs + 2000);
+        QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), window->control()->mapToGlobal(QPointF(10, 10)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window->control(), &move);
+        QVERIFY(!screen->pointerHidden());
+        QVERIFY(!s.run->isPaused());
+        QTest::keyClick(window->control(), Qt::Key(leaveKey));
+        QTRY_VERIFY(!screen);
+        QVERIFY(!s.run->CHKFULL->isChecked());
+        QVERIFY(window->isAncestorOf(window->control()));
+        QVERIFY(window->isAncestorOf(s.run->oneWindow().spareControl()));
+        QVERIFY(s.running());
+        QCOMPARE(s.tick(), QStringLiteral("http://c.example/"));
+        // F11 in the run's window goes back to full screen.
+        QTest::keyClick(window->control(), Qt::Key_F11);
+        QVERIFY(s.run->fullScreen());
+        s.run->OKBtn1->click();
+        QVERIFY(!s.run->fullScreen());
+        QVERIFY(window->isAncestorOf(window->control()));
+    }
+
+    void historyOption_data()
+    {
+        QTest::addColumn<bool>("newWindow");
+        QTest::addColumn<bool>("keepOut");
+        QTest::newRow("one window, kept out") << false << true;
+        QTest::newRow("one window, in the history") << false << false;
+        QTest::newRow("a window per page, kept out") << true << true;
+        QTest::newRow("a window per page, in the history") << true << false;
+    }
+
+    // A run's pages are visits only when the option lets them be; on by default.
+    void historyOption()
+    {
+        QFETCH(bool, newWindow);
+        QFETCH(bool, keepOut);
+        Setup s;
+        QVERIFY(s.run->CHKHISTORY->isChecked());
+        s.run->CHKHISTORY->setChecked(keepOut);
+        QCOMPARE(s.settings.boolOption(QLatin1String(TListRun1::KeepOutOfHistoryKey), true), keepOut);
+        QSignalSpy visits(s.workspace.get(), &Workspace::pageCompleted);
+        s.start(QStringLiteral("Two"), newWindow, false);
+        s.tick();
+        if (newWindow)
+            qobject_cast<FakeBrowserControl *>(s.marked().constLast()->control())
+                ->load(QStringLiteral("X"), QStringLiteral("http://x.example/"));
+        s.tick();
+        if (newWindow)
+            qobject_cast<FakeBrowserControl *>(s.marked().constLast()->control())
+                ->load(QStringLiteral("Y"), QStringLiteral("http://y.example/"));
+        QCOMPARE(visits.size(), keepOut ? 0 : 2);
+        if (!keepOut)
+            QCOMPARE(visits.constLast().at(1).toString(), QStringLiteral("http://y.example/"));
     }
 
     void aWindowPerPage_data()

@@ -101,5 +101,31 @@ public:
         emit titleChanged();
         emit navigateComplete();
         emit documentComplete();
+        emit loadFinished(true, QString());
+    }
+
+    // The address of the last navigate() asked of it, or an empty string.
+    QString lastNavigation() const
+    {
+        for (qsizetype i = calls.size() - 1; i >= 0; --i) {
+            if (calls.at(i).startsWith(QLatin1String("navigate ")))
+                return calls.at(i).mid(9);
+        }
+        return QString();
+    }
+
+    // Plays the end of the load of what navigate() asked last: the page when ok,
+    // otherwise a failure that leaves no page.
+    void finishNavigation(bool ok)
+    {
+        const QString wanted = lastNavigation();
+        if (ok) {
+            load(wanted, wanted);
+            return;
+        }
+        loading = false;
+        emit loadingChanged(false);
+        emit navigateComplete();
+        emit loadFinished(false, QStringLiteral("refused"));
     }
 };

@@ -1,6 +1,8 @@
 #include "TestHttpServer.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 TestHttpServer::TestHttpServer(QObject *parent)
     : QObject(parent)
@@ -58,6 +60,19 @@ void TestHttpServer::serve(QTcpSocket *socket)
         response = "HTTP/1.1 404 Not Found\r\nContent-Type: text/plain\r\n"
                    "Content-Length: 9\r\nConnection: close\r\n\r\nnot found";
     }
-    socket->write(response);
-    socket->disconnectFromHost();
+    const int delay = m_delays.value(path, 0);
+    if (delay < 0)
+        return; // the connection stays open, unanswered
+    if (delay == 0) {
+        socket->write(response);
+        socket->disconnectFromHost();
+        return;
+    }
+    QPointer<QTcpSocket> answered(socket);
+    QTimer::singleShot(delay, this, [answered, response] {
+        if (!answered)
+            return;
+        answered->write(response);
+        answered->disconnectFromHost();
+    });
 }

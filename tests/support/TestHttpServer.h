@@ -21,6 +21,9 @@ public:
     // An HTML page with the title (none when empty) and the body markup.
     void addHtml(const QString &path, const QString &title, const QString &body = QString());
 
+    // Answers requests for path only after ms milliseconds; never, when ms is negative.
+    void setDelay(const QString &path, int ms) { m_delays.insert(path, ms); }
+
     bool start();
     QUrl url(const QString &path) const;
     QStringList requests() const { return m_requests; }
@@ -31,4 +34,5 @@ private:
     QTcpServer m_server;
     QHash<QString, std::pair<QByteArray, QByteArray>> m_pages;
     QStringList m_requests;
+    QHash<QString, int> m_delays;
 };
