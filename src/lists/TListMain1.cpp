@@ -5,6 +5,7 @@
 #include "common/Prompter.h"
 #include "lists/store/ListStore.h"
 #include "lists/store/PageTimes.h"
+#include "ui/FieldEditing.h"
 #include "ui/ColourScheme.h"
 
 #include <QFileInfo>
@@ -421,26 +422,20 @@ QLineEdit *TListMain1::focusedField() const
     return nullptr;
 }
 
+// Cut and Copy take the whole field: its text is one name, description or path.
 void TListMain1::Cut1Click()
 {
-    if (QLineEdit *field = focusedField()) {
-        field->selectAll();
-        field->cut();
-    }
+    runFieldCommand(focusedField(), FieldCommand::Cut, FieldScope::WholeField);
 }
 
 void TListMain1::Copy1Click()
 {
-    if (QLineEdit *field = focusedField()) {
-        field->selectAll();
-        field->copy();
-    }
+    runFieldCommand(focusedField(), FieldCommand::Copy, FieldScope::WholeField);
 }
 
 void TListMain1::Paste1Click()
 {
-    if (QLineEdit *field = focusedField())
-        field->paste();
+    runFieldCommand(focusedField(), FieldCommand::Paste);
 }
 
 bool TListMain1::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include "mail/HtmlHighlighter.h"
 #include "mail/MailView.h"
 
+#include "ui/FieldEditing.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -179,22 +180,15 @@ MessagePane::MessagePane(KavimoFrame &frame, Prompter &prompter, QWidget *parent
 void MessagePane::offerEditMenu(const QPoint &at)
 {
     QWidget *focus = QApplication::focusWidget();
-    auto *line = qobject_cast<QLineEdit *>(focus);
-    if (line != m_from && line != m_subject && line != m_zipFile)
-        line = nullptr;
-    auto *text = focus == m_text ? m_text : nullptr;
-    if (!line && !text)
+    if (focus != m_from && focus != m_subject && focus != m_zipFile && focus != m_text)
         return;
     QMenu menu;
-    menu.addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), focus, [line, text] {
-        line ? line->copy() : text->copy();
-    });
-    menu.addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), focus, [line, text] {
-        line ? line->cut() : text->cut();
-    });
-    menu.addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), focus, [line, text] {
-        line ? line->paste() : text->paste();
-    });
+    menu.addAction(QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), focus,
+                   [focus] { runFieldCommand(focus, FieldCommand::Copy); });
+    menu.addAction(QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), focus,
+                   [focus] { runFieldCommand(focus, FieldCommand::Cut); });
+    menu.addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), focus,
+                   [focus] { runFieldCommand(focus, FieldCommand::Paste); });
     menu.exec(mapToGlobal(at));
 }
 

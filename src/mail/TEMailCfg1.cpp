@@ -530,7 +530,7 @@ void TEMailCfg1::fieldMenu(const QPoint &at)
     QAction *copy = menu.addAction(QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
     QAction *paste = menu.addAction(QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
     QAction *chosen = menu.exec(edit->mapToGlobal(at));
-    // Cut takes the whole field, as the original fields did.
+    // Cut takes the whole field: a server name, port or login is one value, and half of one is no use.
     if (chosen == cut) {
         QApplication::clipboard()->setText(edit->text());
         edit->clear();

@@ -4,6 +4,7 @@
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "mail/store/ToAddresses.h"
+#include "ui/FieldEditing.h"
 #include "ui/DialogButtons.h"
 
 #include <QAction>
@@ -98,18 +99,9 @@ TMailAddr1::TMailAddr1(KavimoFrame &frame, Settings &settings, Prompter &prompte
     m_cut = makeEditAction(m_editMenu, "CutAction", QStringLiteral("Cut"), QKeySequence::Cut);
     m_paste = makeEditAction(m_editMenu, "PasteAction", QStringLiteral("Paste"), QKeySequence::Paste);
     addActions({m_copy, m_cut, m_paste});
-    connect(m_copy, &QAction::triggered, this, [this] {
-        if (QLineEdit *edit = focusedEdit())
-            edit->copy();
-    });
-    connect(m_cut, &QAction::triggered, this, [this] {
-        if (QLineEdit *edit = focusedEdit())
-            edit->cut();
-    });
-    connect(m_paste, &QAction::triggered, this, [this] {
-        if (QLineEdit *edit = focusedEdit())
-            edit->paste();
-    });
+    connect(m_copy, &QAction::triggered, this, [this] { runFieldCommand(focusedEdit(), FieldCommand::Copy); });
+    connect(m_cut, &QAction::triggered, this, [this] { runFieldCommand(focusedEdit(), FieldCommand::Cut); });
+    connect(m_paste, &QAction::triggered, this, [this] { runFieldCommand(focusedEdit(), FieldCommand::Paste); });
     for (QLineEdit *edit : {m_name, m_address})
         connect(edit, &QLineEdit::customContextMenuRequested, this, &TMailAddr1::editMenu);
 
