@@ -37,6 +37,8 @@ public:
     bool isLoading() const override;
     void findText(const QString &text, bool backward, FindCallback done) override;
     void answerPermission(const QUrl &site, Permission permission, bool allow) override;
+    QByteArray saveHistory() const override;
+    bool restoreHistory(const QByteArray &saved) override;
 
     QWebEngineView *view() const { return m_view; }
 

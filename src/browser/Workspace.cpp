@@ -279,6 +279,13 @@ TChildWin1 *Workspace::OpenWebPage(const QString &URL, OpenHow how)
     return open(URL, how, nullptr);
 }
 
+TChildWin1 *Workspace::reopenWindow(const QString &address, const QByteArray &saved)
+{
+    if (address.trimmed().isEmpty() || !SchemePolicy::opens(address))
+        return nullptr;
+    return openWindow(address, OpenHow::NewWindow, false, saved);
+}
+
 void Workspace::openStartPages(const QStringList &pages)
 {
     QStringList refused;
@@ -354,7 +361,7 @@ BrowserControl *Workspace::openRequestedWindow(TChildWin1 *opener, const QUrl &a
     return window ? window->control() : nullptr;
 }
 
-TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool openedByPage)
+TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool openedByPage, const QByteArray &history)
 {
     if (how == OpenHow::AsSwitched && !m_opensInNewWindow) {
         TChildWin1 *active = activeBrowserWindow();
@@ -366,6 +373,7 @@ TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool open
                                   openedByPage, m_sitePermissions);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Tag = how == OpenHow::ListRun ? TChildWin1::ListRunTag : 0;
+    window->showHistoryWhenShown(history);
     window->control()->setWindowOpener([this, window](const QUrl &address, bool userInitiated) {
         return openRequestedWindow(window, address, userInitiated);
     });
