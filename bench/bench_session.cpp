@@ -14,11 +14,9 @@
 #include "session/store/SessionFile.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -76,35 +74,6 @@ bool measureJournal()
     return true;
 }
 
-// Milliseconds from starting program until the server was told of every page in
-// loaded; -1 when not within 60 seconds.
-double startOnce(const QString &program, const QString &home, const TestHttpServer &server, const QStringList &loaded)
-{
-    const qsizetype before = server.requests().size();
-    QProcess kavimo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    kavimo.setProcessEnvironment(environment);
-    kavimo.setStandardErrorFile(QProcess::nullDevice());
-    kavimo.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    kavimo.start(program, {});
-    const QDeadlineTimer deadline(60000);
-    bool all = false;
-    while (!all && !deadline.hasExpired() && kavimo.state() != QProcess::NotRunning) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const QStringList requests = server.requests().mid(before);
-        all = std::all_of(loaded.begin(), loaded.end(), [&](const QString &path) { return requests.contains(path); });
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    kavimo.terminate();
-    if (!kavimo.waitForFinished(5000))
-        kavimo.kill();
-    kavimo.waitForFinished(5000);
-    return all ? ms : -1;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,6 +86,10 @@ int main(int argc, char **argv)
     }
 
     TestHttpServer server;
+    if (!server.start()) {
+        std::fprintf(stderr, "cannot start the local web server\n");
+        return 1;
+    }
     const auto addPage = [&server](int n) {
         const QString title = QStringLiteral("Page %1").arg(n);
         server.addHtml(QStringLiteral("/page%1.html").arg(n), title,
@@ -135,10 +108,6 @@ int main(int argc, char **argv)
     }
     last.active = RestoredWindows - 1;
     last.clean = true;
-    if (!server.start()) {
-        std::fprintf(stderr, "cannot start the local web server\n");
-        return 1;
-    }
     QTemporaryDir plain;
     QTemporaryDir restoring;
     const QString program = QStringLiteral(KAVIMO_BUILD_DIR "/kavimo");
@@ -166,8 +135,9 @@ int main(int argc, char **argv)
             QFile::remove(SessionFile(folder.path()).path());
             if (kind == 1 && !SessionFile(folder.path()).write(SessionFile::serialise(last)))
                 return 1;
-            const double ms = startOnce(folder.filePath(QStringLiteral("kavimo")), folder.filePath(QStringLiteral("home")),
-                                        server, kind == 0 ? QStringList{startLoaded} : restoredLoaded);
+            const double ms = bench::startUntilRequested(folder.filePath(QStringLiteral("kavimo")), server,
+                                                         kind == 0 ? QStringList{startLoaded} : restoredLoaded,
+                                                         folder.filePath(QStringLiteral("home")), QString(), 60000);
             if (ms < 0) {
                 std::fprintf(stderr, "run %d: the pages were not all shown\n", run + 1);
                 return 1;

@@ -106,6 +106,10 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
     buildStatusBar();
     bindCommands();
     m_session = new SessionKeeper(*m_workspace, m_settings, context.prompter, context.paths.folder(), this);
+    connect(m_session, &SessionKeeper::aboutToAsk, this, [this] {
+        if (m_splash)
+            m_splash->hide(); // it stays on top, and would hide the question
+    });
     new ClosedWindows(*this, *m_workspace, this);
 
     // Each finished page is a visit of the history; each saved page joins the OffLine page.

@@ -164,6 +164,7 @@ bool SessionKeeper::restoreAtStart()
         const QString question = n == 1
             ? QStringLiteral("Kavimo did not close properly. Restore the window of the last session?")
             : QStringLiteral("Kavimo did not close properly. Restore the %1 windows of the last session?").arg(n);
+        emit aboutToAsk();
         open = m_prompter.choose(question, {QStringLiteral("Restore"), QStringLiteral("Start fresh")}) == 0;
     }
     if (open)

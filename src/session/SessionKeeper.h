@@ -50,6 +50,11 @@ public:
     // Writes the journal now, on the writing thread, as the delay would.
     void writeJournal();
 
+signals:
+    // The user is about to be asked whether to restore the last session's windows:
+    // nothing may stand in front of the question.
+    void aboutToAsk();
+
 private:
     void changed();
     void follow(QObject *child);
