@@ -1,10 +1,15 @@
 #include "BenchSupport.h"
 
 #include "FrameFixture.h"
+#include "TestHttpServer.h"
 #include "database/store/Database.h"
 #include "panel/store/ThumbnailStore.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -163,6 +168,36 @@ bool prepareProgramFolder(const QString &folder, const QStringList &startPages)
     }
     // The frame at its designed size, as a first start shows it.
     return FrameFixture::writeOptionsFile(folder, startPages, QString(), SavedPlacement{40, 40, 856, 966});
+}
+
+double startUntilRequested(const QString &program, const TestHttpServer &server, const QStringList &paths,
+                           const QString &home, const QString &dataHome, int timeoutMs)
+{
+    const qsizetype before = server.requests().size();
+    QProcess kavimo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    if (!dataHome.isEmpty())
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    kavimo.setProcessEnvironment(environment);
+    kavimo.setStandardErrorFile(QProcess::nullDevice());
+    kavimo.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    kavimo.start(program, {});
+    const QDeadlineTimer deadline(timeoutMs);
+    bool all = false;
+    while (!all && !deadline.hasExpired() && kavimo.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        const QStringList asked = server.requests().mid(before);
+        all = std::all_of(paths.begin(), paths.end(), [&](const QString &path) { return asked.contains(path); });
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    kavimo.terminate();
+    if (!kavimo.waitForFinished(5000))
+        kavimo.kill();
+    kavimo.waitForFinished(5000);
+    return all ? ms : -1;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <functional>
 
+class TestHttpServer;
+
 // What the benchmarks share: a program folder laid out as the build folder has it, the
 // big History.Ini and list files they load, and the memory of a process tree.
 namespace bench {
@@ -34,6 +36,13 @@ bool writeButtons(const QString &path);
 // writes an Options.INI whose start pages are startPages (no search page), with the
 // frame at its designed size.
 bool prepareProgramFolder(const QString &folder, const QStringList &startPages);
+
+// Starts program with HOME set to home (and XDG_DATA_HOME to dataHome when given) and
+// returns the milliseconds until server had been asked for every one of paths; -1 when
+// that did not happen within timeoutMs or the program ended first. The program is ended
+// after, as the system ends it.
+double startUntilRequested(const QString &program, const TestHttpServer &server, const QStringList &paths,
+                           const QString &home, const QString &dataHome = QString(), int timeoutMs = 30000);
 
 // The proportional set size of process pid and all its descendants, in kB.
 qint64 treePssKb(qint64 pid);

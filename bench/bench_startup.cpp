@@ -11,9 +11,7 @@
 #include "TestHttpServer.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -65,30 +63,7 @@ bool prepareInstalled(const QString &root, const QString &startPage)
 double startOnce(const QString &program, const TestHttpServer &server, const QString &home,
                  const QString &dataHome = QString())
 {
-    const qsizetype before = server.requests().size();
-    QProcess kavimo;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    if (!dataHome.isEmpty())
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    kavimo.setProcessEnvironment(environment);
-    kavimo.setStandardErrorFile(QProcess::nullDevice());
-    kavimo.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    kavimo.start(program, {});
-    const QDeadlineTimer deadline(30000);
-    bool titled = false;
-    while (!titled && !deadline.hasExpired() && kavimo.state() != QProcess::NotRunning) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        titled = server.requests().mid(before).contains(QStringLiteral("/titled?Kavimo%20Start%20Page"));
-    }
-    const double ms = timer.nsecsElapsed() / 1e6;
-    kavimo.terminate();
-    if (!kavimo.waitForFinished(5000))
-        kavimo.kill();
-    kavimo.waitForFinished(5000);
-    return titled ? ms : -1;
+    return bench::startUntilRequested(program, server, {QStringLiteral("/titled?Kavimo%20Start%20Page")}, home, dataHome);
 }
 
 double median(std::vector<double> times)

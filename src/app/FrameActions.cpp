@@ -93,7 +93,9 @@ const std::initializer_list<Menu> Menus = {
     {"Window1", "&Window", {
         {"Cascade1", "&Cascade", "", None, QStyle::SP_CustomBase, nullptr},
         {"TileHorizontally1", "Tile &Horizontally", "", None, QStyle::SP_CustomBase, nullptr},
-        {"TileVertically1", "&Tile Vertically", "", None, QStyle::SP_CustomBase, nullptr}}},
+        {"TileVertically1", "&Tile Vertically", "", None, QStyle::SP_CustomBase, nullptr},
+        {"ReopenClosedWindow1", "&Reopen Closed Window", "", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), QStyle::SP_CustomBase, nullptr},
+        {"ClosedWindows1", "Closed &Windows", "", None, QStyle::SP_CustomBase, nullptr}}},
     {"Help1", "&Help", {
         {"HelpContents1", "Help Contents", "", QKeySequence(Qt::Key_F1), QStyle::SP_CustomBase, nullptr},
         {"ViewQuickTips1", "View Quick Tips", "", None, QStyle::SP_CustomBase, nullptr},

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 MessageBoxPrompter::MessageBoxPrompter(QWidget *parent)
     : m_parent(parent)
@@ -21,6 +22,18 @@ bool MessageBoxPrompter::question(const QString &text)
     return QMessageBox::question(m_parent, QStringLiteral("Kavimo"), text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+int MessageBoxPrompter::choose(const QString &text, const QStringList &choices)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kavimo"), text, QMessageBox::NoButton, m_parent);
+    QList<QAbstractButton *> buttons;
+    for (const QString &choice : choices)
+        buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    if (!buttons.isEmpty())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.constFirst()));
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
 }
 
 void MessageBoxPrompter::information(const QString &text)

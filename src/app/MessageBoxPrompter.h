@@ -12,6 +12,7 @@ public:
     void setParent(QWidget *parent);
 
     bool question(const QString &text) override;
+    int choose(const QString &text, const QStringList &choices) override;
     void information(const QString &text) override;
     void message(const QString &text) override;
     void error(const QString &text) override;

@@ -25,6 +25,8 @@
 #include "panel/ThumbnailsPage.h"
 #include "panel/store/ShortcutFile.h"
 #include "panel/WebPagesPage.h"
+#include "session/ClosedWindows.h"
+#include "session/SessionKeeper.h"
 #include "settings/SchemePainter.h"
 #include "ui/ButtonPicture.h"
 
@@ -104,6 +106,12 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
 
     buildStatusBar();
     bindCommands();
+    m_session = new SessionKeeper(*m_workspace, m_settings, context.prompter, context.paths.folder(), this);
+    connect(m_session, &SessionKeeper::aboutToAsk, this, [this] {
+        if (m_splash)
+            m_splash->hide(); // it stays on top, and would hide the question
+    });
+    new ClosedWindows(*this, *m_workspace, this);
 
     // Each finished page is a visit of the history; each saved page joins the OffLine page.
     connect(m_workspace, &Workspace::pageCompleted, m_historyPage, &HistoryPage::addVisit);
@@ -243,7 +251,9 @@ void TKavimo1::FormShow()
         if (!page.isEmpty() && page.compare(lastPage, Qt::CaseInsensitive) != 0)
             startPages << page;
     }
-    m_workspace->openStartPages(startPages);
+    // The windows of the last session come in place of the start pages.
+    if (!m_session->restoreAtStart())
+        m_workspace->openStartPages(startPages);
 
     LoadWebPageLists();
     if (!m_context.lists.lists().isEmpty()) {
@@ -365,6 +375,7 @@ void TKavimo1::FormClose()
     Placement.SavedTop = y();
     Placement.SavedHeight = height();
     Placement.SavedWidth = width();
+    m_session->markClean();
     if (!m_settingsWritable)
         return; // the user was told at start-up
     const QString options = m_context.paths.file(QStringLiteral("Options.INI"));

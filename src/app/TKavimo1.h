@@ -20,6 +20,7 @@ class QTimer;
 class ThumbnailsPage;
 class QToolBox;
 class QToolButton;
+class SessionKeeper;
 class WebPagesPage;
 struct KavimoContext;
 
@@ -73,6 +74,7 @@ public:
     HelpDesk *helpDesk() const { return m_help; }
     FavoritesPage *favoritesPage() const { return m_favoritesPage; }
     ButtonBar *buttonBar() const { return m_buttonBar; }
+    SessionKeeper *session() const { return m_session; }
     AddressBox *CMBADDR = nullptr;
     QToolBox *AdvOfficePager1 = nullptr;
     QSplitter *Splitter1 = nullptr;
@@ -111,6 +113,7 @@ private:
     HelpDesk *m_help;
     FavoritesPage *m_favoritesPage = nullptr;
     ButtonBar *m_buttonBar = nullptr;
+    SessionKeeper *m_session = nullptr;
     QWidget *m_splash = nullptr;
     QTimer *Timer1 = nullptr;
     bool m_started = false;

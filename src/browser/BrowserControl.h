@@ -96,6 +96,17 @@ public:
     // the matches; an empty text ends the search and clears what it marked.
     virtual void findText(const QString &text, bool backward, FindCallback done) = 0;
 
+    // The control's pages, back and forward, as bytes that restoreHistory() takes back;
+    // empty from a control that keeps no history.
+    virtual QByteArray saveHistory() const { return {}; }
+    // Shows the current page of a history saveHistory() gave, with its back and forward
+    // pages; false when it could not, and nothing was loaded.
+    virtual bool restoreHistory(const QByteArray &saved)
+    {
+        Q_UNUSED(saved);
+        return false;
+    }
+
     // Answers a permissionRequested() of the page of site: the page may use permission
     // (allow) or not.
     virtual void answerPermission(const QUrl &site, Permission permission, bool allow) = 0;

@@ -269,12 +269,20 @@ void TChildWin1::FormShow()
     // What the user typed becomes an address the way a browser's address box reads it:
     // "a.org", "www.a.org", a local file path, leading blanks and all.
     const QUrl address = SchemePolicy::addressOf(m_openAddress);
-    if (!m_openedByPage && address.isValid())
+    const bool restored = !m_savedHistory.isEmpty() && m_control->restoreHistory(m_savedHistory);
+    m_savedHistory.clear();
+    if (!restored && !m_openedByPage && address.isValid())
         m_control->navigate(address);
     if (m_settings.MaximizeWindows) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
             sub->showMaximized();
     }
+}
+
+QString TChildWin1::address() const
+{
+    const QString shown = m_control->locationURL();
+    return shown.isEmpty() ? m_openAddress : shown;
 }
 
 void TChildWin1::FormActivate()

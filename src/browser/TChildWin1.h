@@ -66,6 +66,13 @@ public:
     void restorePageArea();
     // Off: the pages the window completes are not visits for the history.
     void setKeepsHistory(bool keeps) { m_keepsHistory = keeps; }
+    // The address the window was opened with.
+    QString openAddress() const { return m_openAddress; }
+    // The page's address, or the one the window was opened with while no page has come.
+    QString address() const;
+    // When first shown, the window shows the pages of saved (a control's saveHistory())
+    // in place of its address, back and forward included.
+    void showHistoryWhenShown(const QByteArray &saved) { m_savedHistory = saved; }
     QSize sizeHint() const override { return QSize(780, 450); }
     QToolButton *button(const QString &name) const;
     // The command of a toolbar button by the button's name ("BackBtn", "RefreshBtn").
@@ -160,4 +167,5 @@ private:
     // that asked for it instead.
     const QString m_openAddress;
     const bool m_openedByPage;
+    QByteArray m_savedHistory;
 };

@@ -3,6 +3,9 @@
 #include "browser/SchemePolicy.h"
 
 #include <QAction>
+#include <QDataStream>
+#include <QIODevice>
+#include <QWebEngineHistory>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -291,6 +294,21 @@ void WebEngineControl::navigate(const QUrl &address)
         loadInFreshPage(address);
     else
         m_page->load(address);
+}
+
+QByteArray WebEngineControl::saveHistory() const
+{
+    QByteArray saved;
+    QDataStream stream(&saved, QIODevice::WriteOnly);
+    stream << *m_page->history();
+    return saved;
+}
+
+bool WebEngineControl::restoreHistory(const QByteArray &saved)
+{
+    QDataStream stream(saved);
+    stream >> *m_page->history();
+    return stream.status() == QDataStream::Ok && m_page->history()->count() > 0;
 }
 
 void WebEngineControl::goBack()

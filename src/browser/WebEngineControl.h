@@ -40,6 +40,8 @@ public:
     void answerPermission(const QUrl &site, Permission permission, bool allow) override;
     void checkMayRest(std::function<void(bool may)> done) override;
     bool setRest(Rest rest) override;
+    QByteArray saveHistory() const override;
+    bool restoreHistory(const QByteArray &saved) override;
 
     QWebEngineView *view() const { return m_view; }
 

@@ -282,6 +282,13 @@ TChildWin1 *Workspace::OpenWebPage(const QString &URL, OpenHow how)
     return open(URL, how, nullptr);
 }
 
+TChildWin1 *Workspace::reopenWindow(const QString &address, const QByteArray &saved)
+{
+    if (address.trimmed().isEmpty() || !SchemePolicy::opens(address))
+        return nullptr;
+    return openWindow(address, OpenHow::NewWindow, false, saved);
+}
+
 void Workspace::openStartPages(const QStringList &pages)
 {
     QStringList refused;
@@ -357,7 +364,7 @@ BrowserControl *Workspace::openRequestedWindow(TChildWin1 *opener, const QUrl &a
     return window ? window->control() : nullptr;
 }
 
-TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool openedByPage)
+TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool openedByPage, const QByteArray &history)
 {
     if (how == OpenHow::AsSwitched && !m_opensInNewWindow) {
         TChildWin1 *active = activeBrowserWindow();
@@ -369,6 +376,7 @@ TChildWin1 *Workspace::openWindow(const QString &address, OpenHow how, bool open
                                   openedByPage, m_sitePermissions);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Tag = how == OpenHow::ListRun ? TChildWin1::ListRunTag : 0;
+    window->showHistoryWhenShown(history);
     setUpControl(window, window->control());
     // The status bar tells of the active window's page only.
     connect(window, &TChildWin1::statusTextChanged, this, [this, window](const QString &text) {

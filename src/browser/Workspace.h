@@ -42,6 +42,10 @@ public:
     // active one (false). On at start.
     bool opensInNewWindow() const { return m_opensInNewWindow; }
     void setOpensInNewWindow(bool newWindow) { m_opensInNewWindow = newWindow; }
+    // Opens a new window that shows the pages of saved (a control's saveHistory()), back
+    // and forward included, or address when they cannot be shown; null as OpenWebPage,
+    // but a refused address is not told.
+    TChildWin1 *reopenWindow(const QString &address, const QByteArray &saved);
     // Opens the start pages as OpenWebPage does, in order; those the program does not
     // open are told once, together, in a line over the windows that blocks nothing.
     void openStartPages(const QStringList &pages);
@@ -108,7 +112,8 @@ private:
     TChildWin1 *open(const QString &URL, OpenHow how, QStringList *refused);
     // A new window for address (in place of the active one when how follows the switch
     // and the switch is off); openedByPage: its page comes from the page that asked.
-    TChildWin1 *openWindow(const QString &address, OpenHow how, bool openedByPage);
+    TChildWin1 *openWindow(const QString &address, OpenHow how, bool openedByPage,
+                           const QByteArray &history = QByteArray());
     void showNotice(const QString &text);
     void setUpControl(TChildWin1 *window, BrowserControl *control);
     BrowserControl *openRequestedWindow(TChildWin1 *opener, const QUrl &address, bool userInitiated);

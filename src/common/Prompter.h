@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 // Every question, message box and file dialog of the program goes through a Prompter,
 // so that tests can answer them.
@@ -13,6 +14,9 @@ public:
 
     // A Yes/No question captioned with the application title; true for Yes.
     virtual bool question(const QString &text) = 0;
+    // A question answered by one of choices, a button each, captioned with the
+    // application title; the index of the choice, or -1 when the box was closed.
+    virtual int choose(const QString &text, const QStringList &choices) = 0;
     // An information box captioned "Kavimo Information".
     virtual void information(const QString &text) = 0;
     // A box with only an OK button, captioned with the application title.

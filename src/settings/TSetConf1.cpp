@@ -6,6 +6,7 @@
 #include "browser/KavimoFrame.h"
 #include "browser/Workspace.h"
 #include "common/Prompter.h"
+#include "session/store/SessionFile.h"
 #include "settings/SchemePainter.h"
 #include "ui/DialogButtons.h"
 #include "ui/FieldEditing.h"
@@ -229,11 +230,14 @@ QWidget *TSetConf1::buildOptionsPage()
     CHKBTNS = namedCheck("CHKBTNS", "Display Web Page Buttons on Start Up.");
     CHKWINMAX = namedCheck("CHKWINMAX", "Show Web Page Windows Maximized");
     CHKSTARTTIPS = namedCheck("CHKSTARTTIPS", "Show Quick Tips when program starts.");
+    CHKLASTWINS = namedCheck("CHKLASTWINS", "Open the windows of last time at start");
+    CHKLASTWINS->setToolTip(QStringLiteral("Every start opens the windows open when Kavimo last ended, in place of the Start Up Web Pages"));
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(QStringLiteral("Start Up Web Pages:")));
     for (QLineEdit *edit : {Text1, Text4, Text5, Text6})
         layout->addWidget(edit);
+    layout->addWidget(CHKLASTWINS);
     layout->addWidget(new QLabel(QStringLiteral("Search Engine URL:")));
     layout->addWidget(Text2);
     layout->addWidget(new QLabel(QStringLiteral("Main Window Picture:")));
@@ -332,6 +336,7 @@ void TSetConf1::FormShow()
     CHKBTNS->setChecked(G.ShowButtonsAtStart);
     CHKWINMAX->setChecked(G.MaximizeWindows);
     CHKSTARTTIPS->setChecked(G.ShowTipsAtStart);
+    CHKLASTWINS->setChecked(G.boolOption(SessionFile::RestoreOption, false));
     FREMail1->setText(G.FromAddress);
     for (int i = 0; i < ToEMail.size(); ++i)
         ToEMail[i]->setText(G.ToAddress[i]);
@@ -484,6 +489,9 @@ void TSetConf1::OKBtn1Click()
     G.ShowButtonsAtStart = CHKBTNS->isChecked();
     G.MaximizeWindows = CHKWINMAX->isChecked();
     G.ShowTipsAtStart = CHKSTARTTIPS->isChecked();
+    // Kept in the program's own file: Options.INI has no line for it.
+    if (CHKLASTWINS->isChecked() != G.boolOption(SessionFile::RestoreOption, false))
+        G.setOption(SessionFile::RestoreOption, CHKLASTWINS->isChecked());
     SchemePainter::ShowMainWindowPicture(m_workspace, G.MainWindowPicture);
     G.ThumbnailHeightCm = height;
     G.ThumbnailWidthCm = width;

@@ -66,6 +66,7 @@ public:
     QCheckBox *CHKBTNS;
     QCheckBox *CHKWINMAX;
     QCheckBox *CHKSTARTTIPS;
+    QCheckBox *CHKLASTWINS;
     QLineEdit *FREMail1;
     QList<QLineEdit *> ToEMail; // ToEMail1 to ToEMail10
     QPushButton *OKBtn1;

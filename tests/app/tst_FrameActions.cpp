@@ -29,7 +29,7 @@ private slots:
         for (QAction *menu : window.menuBar()->actions())
             menus << menu->text();
         QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Lists", "E&mail", "&Utilities", "&Window", "&Help"}));
-        QCOMPARE(actions.action(QStringLiteral("Window1"))->menu()->actions().size(), 3);
+        QCOMPARE(actions.action(QStringLiteral("Window1"))->menu()->actions().size(), 5);
 
         // Fourteen buttons around the address box, each found by its command's name.
         const QList<QAction *> items = toolbar->actions();

@@ -12,6 +12,7 @@
 #include "browser/Workspace.h"
 #include "help/HelpDesk.h"
 #include "settings/TQuikTips1.h"
+#include "session/store/SessionFile.h"
 #include "settings/TSetConf1.h"
 #include "common/LineFile.h"
 
@@ -196,6 +197,26 @@ private slots:
         QCOMPARE(G.FontColor, G.ListBoxTextColor);
         QVERIFY(frame.font().bold()); // repainted
         QVERIFY(f.prompter.informations.isEmpty());
+    }
+
+    // Beside the start pages, kept in the program's own file; Options.INI is unchanged.
+    void openingTheLastWindowsIsAnOptionOfItsOwnFile()
+    {
+        FrameFixture f(FrameFixture::Engine::Fake);
+        f.writeOptions({QStringLiteral("http://a.example/")});
+        TKavimo1 &frame = f.start();
+        TSetConf1 *dialog = open(frame, "SetOptions1");
+        QVERIFY(dialog);
+        QVERIFY(!dialog->CHKLASTWINS->isChecked());
+        QVERIFY(dialog->CHKLASTWINS->isVisibleTo(dialog->OptionsPage));
+        dialog->CHKLASTWINS->setChecked(true);
+        QTest::mouseClick(dialog->OKBtn1, Qt::LeftButton);
+        QVERIFY(f.settings.boolOption(SessionFile::RestoreOption, false));
+        QVERIFY(open(frame, "SetOptions1")->CHKLASTWINS->isChecked());
+
+        QVERIFY(frame.close());
+        QCOMPARE(LineFile::read(f.folder() + QStringLiteral("/Options.INI")).size(), 36);
+        QVERIFY(LineFile::read(f.folder() + QStringLiteral("/Kavimo.ini")).contains(QStringLiteral("OpenLastWindows=1")));
     }
 
     void thumbnailSizeOutOfRange_data()

@@ -12,6 +12,8 @@ class ScriptedPrompter : public Prompter
 {
 public:
     bool answer = true;          // what question() answers
+    int choice = -1;             // what choose() answers: the box closed without a choice
+    QList<QStringList> choicesOffered; // the buttons of each choose(); its text joins questions
     QString fileName;            // what the file dialogs answer
     QString typedPassword;       // what password() answers
     QStringList passwordQuestions;
@@ -30,6 +32,12 @@ public:
     {
         questions << text;
         return answer;
+    }
+    int choose(const QString &text, const QStringList &choices) override
+    {
+        questions << text;
+        choicesOffered << choices;
+        return choice;
     }
     void information(const QString &text) override { informations << text; }
     void message(const QString &text) override { messages << text; }

@@ -50,6 +50,8 @@ const Topic Topics[] = {
     {"Quick Tips", "quick_tips.htm"},
     {"Receiving Mail", "receiving pictures.htm"},
     {"Renaming Favorites", "deleting_and_renaming_favorites.htm"},
+    {"Reopening Closed Windows", "restoring_windows.htm"},
+    {"Restoring Windows", "restoring_windows.htm"},
     {"Running a Web Site List", "running_a_web_site_list.htm"},
     {"Sending Mail", "sending files over the internet.htm"},
     {"Set Kavimo Colors", "set_kavimo_colors.htm"},
