@@ -17,6 +17,7 @@
 #include "help/HelpDesk.h"
 #include "lists/ListsComponents.h"
 #include "lists/TListAddURL1.h"
+#include "lists/TListRun1.h"
 #include "lists/store/ListStore.h"
 #include "panel/FavoritesPage.h"
 #include "panel/FavoritesTransfer.h"
@@ -112,6 +113,7 @@ TKavimo1::TKavimo1(KavimoContext &context, Workspace::ControlFactory controlFact
             m_splash->hide(); // it stays on top, and would hide the question
     });
     new ClosedWindows(*this, *m_workspace, this);
+    m_session->setRunResumes([folder = context.paths.folder()] { return TListRun1::savedRunResumes(folder); });
 
     // Each finished page is a visit of the history; each saved page joins the OffLine page.
     connect(m_workspace, &Workspace::pageCompleted, m_historyPage, &HistoryPage::addVisit);

@@ -580,19 +580,36 @@ void TListRun1::saveState(int position)
     file.commit();
 }
 
-bool TListRun1::resumeSavedRun()
+namespace {
+
+// The run's state as saveState wrote it: "key=value" lines.
+QHash<QString, QString> readRunState(const QString &path)
 {
-    if (m_running)
-        return false;
-    QFile file(statePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     QHash<QString, QString> state;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return state;
+    for (const QString &line : QString::fromUtf8(file.read(64 * 1024)).split(QLatin1Char('\n'))) {
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals > 0)
             state.insert(line.left(equals), line.mid(equals + 1));
     }
+    return state;
+}
+
+} // namespace
+
+bool TListRun1::savedRunResumes(const QString &folder)
+{
+    const QHash<QString, QString> state = readRunState(folder + QLatin1Char('/') + QLatin1String(StateFile));
+    return state.value(QStringLiteral("Resume")) == QLatin1String("1") && !state.value(QStringLiteral("List")).isEmpty();
+}
+
+bool TListRun1::resumeSavedRun()
+{
+    if (m_running)
+        return false;
+    const QHash<QString, QString> state = readRunState(statePath());
     if (state.value(QStringLiteral("Resume")) != QLatin1String("1"))
         return false;
     const QString list = state.value(QStringLiteral("List"));

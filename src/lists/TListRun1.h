@@ -43,6 +43,9 @@ public:
     // The file beside the program's options where a run keeps how far it has come.
     static constexpr const char *StateFile = "ListRunState.ini";
 
+    // True when the data folder holds a run set to go on when the program starts.
+    static bool savedRunResumes(const QString &folder);
+
     TListRun1(KavimoFrame &frame, Settings &settings, ListStore &lists, OneWindowRun::ControlMaker addControl,
               QWidget *parent = nullptr);
 

@@ -158,7 +158,8 @@ bool SessionKeeper::restoreAtStart()
         return false;
     bool open = m_settings.boolOption(SessionFile::RestoreOption, false);
     // A list run set to go on restarts by itself, on a screen nobody may be at to answer.
-    const bool runResumes = !last.listRun.isEmpty() && m_settings.boolOption(ResumeListRunOption, false);
+    const bool runResumes = (m_runResumes && m_runResumes())
+        || (!last.listRun.isEmpty() && m_settings.boolOption(ResumeListRunOption, false));
     if (!open && !last.clean && !runResumes) {
         const qsizetype n = last.windows.size();
         const QString question = n == 1

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <functional>
 #include <QTimer>
 
 class Prompter;
@@ -40,6 +41,9 @@ public:
     // At a normal end: the journal is written at once, marked clean; nothing after.
     void markClean();
 
+    // Asked at start-up: true when a list run will go on by itself, so that no question
+    // holds up a wall screen nobody may be at.
+    void setRunResumes(std::function<bool()> resumes) { m_runResumes = std::move(resumes); }
     // What a running list run keeps in the journal to go on with; empty when none runs.
     void setListRun(const QString &state);
     // The list run of the last session as restoreAtStart() found it.
@@ -71,6 +75,7 @@ private:
     QHash<const QMdiSubWindow *, QRect> m_normalPlaces;
     QString m_listRun;
     QString m_lastListRun;
+    std::function<bool()> m_runResumes;
     bool m_journaling = false;
     bool m_toldFailure = false;
 };

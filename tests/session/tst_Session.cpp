@@ -4,7 +4,7 @@
 #include "FrameFixture.h"
 #include "SessionScene.h"
 #include "TestHttpServer.h"
-#include "TestRegistry.h"
+#include "TestMain.h"
 #include "browser/BrowserControl.h"
 #include "browser/OpenPagesModel.h"
 #include "browser/TChildWin1.h"
@@ -265,5 +265,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSession)
+KAVIMO_TEST_MAIN(TestSession)
 #include "tst_Session.moc"

@@ -1,4 +1,5 @@
-#include "TestRegistry.h"
+#include "FileBytes.h"
+#include "TestMain.h"
 #include "session/store/SessionFile.h"
 #include "session/store/SessionWriter.h"
 
@@ -20,12 +21,6 @@ Session sample()
     session.active = 1;
     session.listRun = QStringLiteral("News|3");
     return session;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -129,5 +124,5 @@ private slots:
     }
 };
 
-KAVIMO_TEST(TestSessionFile)
+KAVIMO_TEST_MAIN(TestSessionFile)
 #include "tst_SessionFile.moc"
