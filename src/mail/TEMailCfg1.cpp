@@ -1,6 +1,5 @@
 #include "mail/TEMailCfg1.h"
 
-#include "settings/store/Settings.h"
 #include "browser/KavimoFrame.h"
 #include "common/Prompter.h"
 #include "mail/store/AccountStore.h"

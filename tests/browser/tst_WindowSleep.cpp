@@ -165,7 +165,7 @@ private slots:
 
     void timersStopWhileCoveredAndGoOnWhenShown()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         const QList<TChildWin1 *> windows = startWith(f, {page("/timer.html"), page("/a.html")});
         TChildWin1 *timer = windows.at(0);
         const QString count = QStringLiteral("ticks.length");
@@ -188,7 +188,7 @@ private slots:
 
     void discardedWindowLoadsAgainWhenShown()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         const QList<TChildWin1 *> windows =
             startWith(f, {page("/a.html"), page("/b.html"), page("/c.html"), page("/d.html"), page("/e.html")});
         TChildWin1 *resting = windows.at(0);
@@ -232,7 +232,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, start);
         QFETCH(QString, busy);
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         const QList<TChildWin1 *> windows = startWith(f, {page(path), page("/a.html"), page("/b.html")});
         TChildWin1 *busyWindow = windows.at(0);
         // A page may play sound only after the user clicked it, unless told otherwise.
@@ -253,7 +253,7 @@ private slots:
 
     void listRunWindowNeverRests()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         const QList<TChildWin1 *> windows = startWith(f, {page("/a.html"), page("/b.html"), page("/c.html")});
         windows.at(0)->Tag = TChildWin1::ListRunTag;
         coverAllWith(f, windows.at(2));

@@ -93,7 +93,7 @@ private slots:
     // same control; each page then gets its whole time from its appearance.
     void pagesComeUpLoadedForTheirWholeTime()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         TListRun1 *run = startRun(f, false, true,
                                   {m_server.url(QStringLiteral("/p0.html")).toString(),
                                    m_server.url(QStringLiteral("/slow.html")).toString()});
@@ -137,7 +137,7 @@ private slots:
     // view; they are tried again on the next pass. No error page is ever shown.
     void failingPagesAreSkippedAndTriedAgain()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         TListRun1 *run = startRun(f, false, true,
                                   {m_server.url(QStringLiteral("/p0.html")).toString(), m_refused,
                                    m_server.url(QStringLiteral("/never.html")).toString(),
@@ -170,7 +170,7 @@ private slots:
     // go on loading and coming up in either place.
     void fullScreenAndBack()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         TListRun1 *run = startRun(f, false, true);
         QVERIFY(run);
         TKavimo1 &frame = f.frame();
@@ -225,7 +225,7 @@ private slots:
     // The arrow keys in the run's window step at once, Space pauses, a click pauses.
     void inputInTheRunWindow()
     {
-        FrameFixture f;
+        FrameFixture f(FrameFixture::Engine::Real);
         TListRun1 *run = startRun(f, false, true);
         QVERIFY(run);
         TKavimo1 &frame = f.frame();
